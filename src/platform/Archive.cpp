@@ -1,0 +1,264 @@
+#include "platform/Archive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zelgara {
+
+namespace {
+
+constexpr char kMagic[8] = {'Z', 'L', 'G', 'A', 'R', 'C', '0', '1'};
+constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 4;
+// No record of ours comes near this; anything larger is damage, and refusing
+// it keeps a damaged table from asking for absurd allocations.
+constexpr std::uint32_t kMaxRecordSize = 512u * 1024u * 1024u;
+constexpr std::uint32_t kMaxTableSize = 64u * 1024u * 1024u;
+
+std::uint32_t GetU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes uInt lengths; feed in slices so any size works.
+    while (size > 0) {
+        uInt chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        crc = crc32(crc, data, chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// Bounds-checked cursor over the table bytes.
+class TableCursor {
+public:
+    TableCursor(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    bool Take(std::size_t n, const std::uint8_t*& out) {
+        if (bytes_.size() - pos_ < n) return false;
+        out = bytes_.data() + pos_;
+        pos_ += n;
+        return true;
+    }
+    bool U16(std::uint16_t& v) {
+        const std::uint8_t* p;
+        if (!Take(2, p)) return false;
+        v = std::uint16_t(p[0] | p[1] << 8);
+        return true;
+    }
+    bool U32(std::uint32_t& v) {
+        const std::uint8_t* p;
+        if (!Take(4, p)) return false;
+        v = GetU32(p);
+        return true;
+    }
+    bool U64(std::uint64_t& v) {
+        std::uint32_t lo, hi;
+        if (!U32(lo) || !U32(hi)) return false;
+        v = std::uint64_t(hi) << 32 | lo;
+        return true;
+    }
+    bool AtEnd() const { return pos_ == bytes_.size(); }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool SplitRecordRef(std::string_view ref, std::string& archivePath, std::string& key) {
+    auto bar = ref.find('|');
+    if (bar == std::string_view::npos) return false;
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return std::string(s);
+    };
+    archivePath = trim(ref.substr(0, bar));
+    key = trim(ref.substr(bar + 1));
+    return true;
+}
+
+ArchiveReader::ArchiveReader(std::string path) : path_(std::move(path)) {
+    file_ = std::fopen(path_.c_str(), "rb");
+    if (!file_) throw ArchiveError("cannot open media archive \"" + path_ + "\"");
+
+    auto fail = [this](const std::string& why) {
+        std::fclose(file_);
+        file_ = nullptr;
+        throw ArchiveError("media archive \"" + path_ + "\" is damaged: " + why);
+    };
+
+    if (std::fseek(file_, 0, SEEK_END) != 0) fail("cannot seek");
+    long size = std::ftell(file_);
+    if (size < 0) fail("cannot tell its size");
+    fileSize_ = static_cast<std::uint64_t>(size);
+    std::rewind(file_);
+
+    std::uint8_t header[kHeaderSize];
+    if (fileSize_ < kHeaderSize || std::fread(header, 1, kHeaderSize, file_) != kHeaderSize)
+        fail("too short for a header");
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) fail("not a Zelgara archive");
+    std::uint32_t count = GetU32(header + 8);
+    std::uint32_t tableSize = GetU32(header + 12);
+    std::uint32_t tableCrc = GetU32(header + 16);
+    if (tableSize > kMaxTableSize || tableSize > fileSize_ - kHeaderSize)
+        fail("record table runs past the end of the file");
+
+    std::vector<std::uint8_t> table(tableSize);
+    if (tableSize && std::fread(table.data(), 1, tableSize, file_) != tableSize)
+        fail("record table cannot be read");
+    if (Crc(table.data(), table.size()) != tableCrc) fail("record table checksum mismatch");
+
+    TableCursor cur(table);
+    // Each entry takes at least 26 bytes, which bounds a plausible count.
+    if (count > tableSize / 26 + 1) fail("record count does not fit the table");
+    entries_.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t keyLen;
+        const std::uint8_t* keyBytes;
+        Entry e;
+        std::uint32_t type;
+        if (!cur.U16(keyLen) || !cur.Take(keyLen, keyBytes) || !cur.U32(type) ||
+            !cur.U32(e.storedSize) || !cur.U32(e.rawSize) || !cur.U32(e.rawCrc) ||
+            !cur.U64(e.offset))
+            fail("record table is truncated at record " + std::to_string(i));
+        e.key.assign(reinterpret_cast<const char*>(keyBytes), keyLen);
+        e.type = static_cast<RecordType>(type);
+        if (e.storedSize > kMaxRecordSize || e.rawSize > kMaxRecordSize ||
+            e.offset > fileSize_ || e.storedSize > fileSize_ - e.offset)
+            fail("record \"" + e.key + "\" lies outside the file");
+        byKey_.emplace(AsciiLower(e.key), static_cast<int>(entries_.size()));
+        entries_.push_back(std::move(e));
+    }
+    if (!cur.AtEnd()) fail("record table has trailing bytes");
+}
+
+ArchiveReader::~ArchiveReader() {
+    if (file_) std::fclose(file_);
+}
+
+const std::string& ArchiveReader::Key(int index) const {
+    static const std::string empty;
+    if (index < 0 || index >= Count()) return empty;
+    return entries_[static_cast<std::size_t>(index)].key;
+}
+
+RecordType ArchiveReader::Type(int index) const {
+    if (index < 0 || index >= Count()) return RecordType::Data;
+    return entries_[static_cast<std::size_t>(index)].type;
+}
+
+int ArchiveReader::Find(std::string_view key) const {
+    auto it = byKey_.find(AsciiLower(key));
+    return it == byKey_.end() ? -1 : it->second;
+}
+
+std::vector<std::uint8_t> ArchiveReader::Read(std::string_view key) const {
+    int index = Find(key);
+    if (index < 0)
+        throw ArchiveError("media archive \"" + path_ + "\" has no record \"" +
+                           std::string(key) + "\"");
+    return Read(index);
+}
+
+std::vector<std::uint8_t> ArchiveReader::Read(int index) const {
+    if (index < 0 || index >= Count())
+        throw ArchiveError("media archive \"" + path_ + "\" has no record number " +
+                           std::to_string(index));
+    const Entry& e = entries_[static_cast<std::size_t>(index)];
+    auto fail = [&](const std::string& why) {
+        throw ArchiveError("record \"" + e.key + "\" of media archive \"" + path_ +
+                           "\" is damaged: " + why);
+    };
+    std::vector<std::uint8_t> stored(e.storedSize);
+    if (std::fseek(file_, static_cast<long>(e.offset), SEEK_SET) != 0 ||
+        (e.storedSize && std::fread(stored.data(), 1, e.storedSize, file_) != e.storedSize))
+        fail("cannot be read");
+
+    std::vector<std::uint8_t> raw(e.rawSize);
+    uLongf rawLen = e.rawSize;
+    if (e.rawSize == 0) {
+        // An empty record still carries a (tiny) zlib stream; nothing to inflate into.
+    } else if (uncompress(raw.data(), &rawLen, stored.data(), e.storedSize) != Z_OK ||
+               rawLen != e.rawSize) {
+        fail("cannot be decompressed");
+    }
+    if (Crc(raw.data(), raw.size()) != e.rawCrc) fail("checksum mismatch");
+    return raw;
+}
+
+void ArchiveWriter::Add(std::string key, RecordType type, const std::vector<std::uint8_t>& bytes) {
+    Record r;
+    r.key = std::move(key);
+    r.type = type;
+    r.rawSize = static_cast<std::uint32_t>(bytes.size());
+    r.rawCrc = Crc(bytes.data(), bytes.size());
+    uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
+    r.stored.resize(bound);
+    if (compress2(r.stored.data(), &bound, bytes.data(), static_cast<uLong>(bytes.size()), 9) !=
+        Z_OK)
+        throw ArchiveError("cannot compress record \"" + r.key + "\"");
+    r.stored.resize(bound);
+    records_.push_back(std::move(r));
+}
+
+void ArchiveWriter::Save(const std::string& path) const {
+    std::vector<std::uint8_t> table;
+    std::uint64_t tableSize = 0;
+    for (const Record& r : records_) tableSize += 2 + r.key.size() + 4 * 4 + 8;
+    std::uint64_t offset = kHeaderSize + tableSize;
+    for (const Record& r : records_) {
+        PutU16(table, static_cast<std::uint16_t>(r.key.size()));
+        table.insert(table.end(), r.key.begin(), r.key.end());
+        PutU32(table, static_cast<std::uint32_t>(r.type));
+        PutU32(table, static_cast<std::uint32_t>(r.stored.size()));
+        PutU32(table, r.rawSize);
+        PutU32(table, r.rawCrc);
+        PutU64(table, offset);
+        offset += r.stored.size();
+    }
+    std::vector<std::uint8_t> header(kMagic, kMagic + 8);
+    PutU32(header, static_cast<std::uint32_t>(records_.size()));
+    PutU32(header, static_cast<std::uint32_t>(table.size()));
+    PutU32(header, Crc(table.data(), table.size()));
+
+    std::string tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) throw ArchiveError("cannot write media archive \"" + path + "\"");
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
+              std::fwrite(table.data(), 1, table.size(), f) == table.size();
+    for (const Record& r : records_)
+        ok = ok && std::fwrite(r.stored.data(), 1, r.stored.size(), f) == r.stored.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        throw ArchiveError("cannot write media archive \"" + path + "\"");
+    }
+}
+
+}  // namespace zelgara

@@ -1,0 +1,57 @@
+#include "platform/ImageList.h"
+
+namespace zelgara {
+
+ImageList::~ImageList() { RemoveAll(); }
+
+const Image* ImageList::Add(const ImageData& data, std::string name) {
+    auto image = std::make_unique<Image>();
+    image->name = std::move(name);
+    image->width = data.width;
+    image->height = data.height;
+    image->patternWidth = data.patternWidth;
+    image->patternHeight = data.patternHeight;
+    image->patternCount = data.PatternCount();
+    image->texture = device_.CreateTexture(data);
+    auto& slot = images_[AsciiLower(image->name)];
+    if (slot) device_.DestroyTexture(slot->texture);
+    slot = std::move(image);
+    return slot.get();
+}
+
+const Image* ImageList::AddFromArchive(const ArchiveReader& archive, std::string_view key,
+                                       std::string name, std::string* error) {
+    int index = archive.Find(key);
+    if (index < 0 || archive.Type(index) != RecordType::Image) {
+        if (error)
+            *error = "media archive \"" + archive.Path() + "\" has no image \"" +
+                     std::string(key) + "\"";
+        return nullptr;
+    }
+    try {
+        std::string why;
+        auto data = DecodeImage(archive.Read(index), &why);
+        if (!data) {
+            if (error)
+                *error = "image \"" + std::string(key) + "\" of media archive \"" +
+                         archive.Path() + "\" is damaged: " + why;
+            return nullptr;
+        }
+        return Add(*data, name.empty() ? archive.Key(index) : std::move(name));
+    } catch (const ArchiveError& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+const Image* ImageList::Find(std::string_view name) const {
+    auto it = images_.find(AsciiLower(name));
+    return it == images_.end() ? nullptr : it->second.get();
+}
+
+void ImageList::RemoveAll() {
+    for (auto& [name, image] : images_) device_.DestroyTexture(image->texture);
+    images_.clear();
+}
+
+}  // namespace zelgara

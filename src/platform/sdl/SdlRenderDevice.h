@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zelgara {
+
+// The canvas's device on an SDL renderer: one texture per image, batches
+// drawn with SDL_RenderGeometryRaw straight from our vertex layout.
+class SdlRenderDevice : public RenderDevice {
+public:
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+
+    TextureId CreateTexture(const ImageData& image) override;
+    void DestroyTexture(TextureId texture) override;
+    void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendMode blend) override;
+    void SetClip(const std::optional<RectI>& clip) override;
+    void BeginFrame(Color background) override;
+    void EndFrame() override;
+    int DrawCalls() const override { return drawCalls_; }
+
+    // Draws a frame with `draw` into a 1024 x 768 texture and returns its
+    // pixels as RGBA (empty when the renderer cannot do it).
+    std::vector<std::uint8_t> RenderOffscreen(const std::function<void()>& draw, Color background);
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    std::string RendererName() const;
+
+private:
+    SDL_Renderer* renderer_;
+    std::unordered_map<TextureId, SDL_Texture*> textures_;
+    TextureId next_ = 1;
+    int drawCalls_ = 0;
+    bool presentOnEnd_ = true;
+    bool software_ = false;
+    std::vector<Vertex> scratch_;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,239 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include "platform/Text1251.h"
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include <cstdio>
+
+namespace zelgara {
+
+namespace {
+
+constexpr const char* kCaption = "ФЕРМА \"ЗЕЛГАРА\"";
+
+Key MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_INSERT: return Key::Insert;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Key::Control;
+        case SDLK_LALT:
+        case SDLK_RALT: return Key::Alt;
+        default: break;
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(int(Key::F1) + (k - SDLK_F1));
+    if (k > 0 && k < 0x40000000) return Key::Character;
+    return Key::Unknown;
+}
+
+std::uint8_t MapModifiers(Uint16 mod) {
+    std::uint8_t m = 0;
+    if (mod & KMOD_SHIFT) m |= kModShift;
+    if (mod & KMOD_ALT) m |= kModAlt;
+    if (mod & KMOD_CTRL) m |= kModControl;
+    return m;
+}
+
+// The control characters a keyboard types, as the dialogs expect them.
+char32_t ControlCharacter(Key key) {
+    switch (key) {
+        case Key::Enter: return U'\r';
+        case Key::Escape: return 27;
+        case Key::Backspace: return 8;
+        case Key::Tab: return U'\t';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+#ifdef SDL_HINT_APP_NAME
+    SDL_SetHint(SDL_HINT_APP_NAME, "Zelgara");
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    w->window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kWidth, kHeight, flags);
+    if (!w->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                          SDL_RENDERER_TARGETTEXTURE);
+    if (!w->renderer_)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!w->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RenderSetLogicalSize(w->renderer_, kWidth, kHeight);
+    w->device_ = std::make_unique<SdlRenderDevice>(w->renderer_);
+    w->fullScreen_ = fullScreen;
+    SDL_ShowWindow(w->window_);
+    SDL_StartTextInput();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    device_.reset();
+    for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::SetFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) return;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    fullScreen_ = fullScreen;
+    if (!fullScreen) {
+        SDL_SetWindowSize(window_, kWidth, kHeight);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void SdlWindow::RegisterCursor(int number, const CursorData& c) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(c.rgba.data()), c.width, c.height, 32, c.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    // Cursors are a nicety: a video driver without them must not stop the game.
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, c.hotX, c.hotY);
+    SDL_FreeSurface(surface);
+    if (!cursor) return;
+    auto& slot = cursors_[number];
+    if (slot) SDL_FreeCursor(slot);
+    slot = cursor;
+}
+
+void SdlWindow::SetCursor(int number) {
+    auto it = cursors_.find(number);
+    if (it == cursors_.end()) return;
+    SDL_SetCursor(it->second);
+    cursor_ = number;
+}
+
+void SdlWindow::MousePosition(int& x, int& y) const {
+    x = mouseX_;
+    y = mouseY_;
+}
+
+bool SdlWindow::PollEvent(InputEvent& event) {
+    SDL_Event e;
+    while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void SdlWindow::Translate(const SDL_Event& e) {
+    InputEvent ev;
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.type = InputType::Quit;
+            pending_.push_back(ev);
+            break;
+        case SDL_MOUSEMOTION:
+            mouseX_ = ev.x = e.motion.x;
+            mouseY_ = ev.y = e.motion.y;
+            ev.type = InputType::MouseMove;
+            pending_.push_back(ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            mouseX_ = ev.x = e.button.x;
+            mouseY_ = ev.y = e.button.y;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                // As on the desktop the game was made for, the second press of
+                // a double click arrives as the double click, not as a press.
+                ev.type = down ? (e.button.clicks == 2 ? InputType::DoubleClick : InputType::LeftDown)
+                               : InputType::LeftUp;
+                pending_.push_back(ev);
+                if (!down) {
+                    ev.type = InputType::WindowClick;
+                    pending_.push_back(ev);
+                }
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                ev.type = down ? InputType::RightDown : InputType::RightUp;
+                pending_.push_back(ev);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            ev.type = InputType::Wheel;
+            ev.x = mouseX_;
+            ev.y = mouseY_;
+            ev.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (ev.wheel != 0) pending_.push_back(ev);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            ev.type = e.type == SDL_KEYDOWN ? InputType::KeyDown : InputType::KeyUp;
+            ev.key = MapKey(e.key.keysym.sym);
+            if (ev.key == Key::Character) ev.character = char32_t(e.key.keysym.sym);
+            ev.modifiers = MapModifiers(e.key.keysym.mod);
+            pending_.push_back(ev);
+            char32_t control = ControlCharacter(ev.key);
+            if (e.type == SDL_KEYDOWN && control) {
+                ev.type = InputType::KeyPress;
+                ev.character = control;
+                pending_.push_back(ev);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            std::string_view text(e.text.text);
+            ev.type = InputType::KeyPress;
+            ev.modifiers = MapModifiers(SDL_GetModState());
+            for (std::size_t pos = 0; pos < text.size();) {
+                ev.character = NextCodepoint(text, pos);
+                pending_.push_back(ev);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                ev.type = InputType::Activate;
+                pending_.push_back(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ev.type = InputType::Deactivate;
+                pending_.push_back(ev);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ShowFatalError(const std::string& message) {
+    std::fprintf(stderr, "zelgara: %s\n", message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kCaption, message.c_str(), nullptr);
+}
+
+}  // namespace zelgara

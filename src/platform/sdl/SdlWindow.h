@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zelgara {
+
+class SdlRenderDevice;
+
+// The main window on SDL: a 1024 x 768 logical picture, windowed (centred)
+// or desktop full screen with letterboxing; the mouse arrives in the
+// 1024 x 768 space either way.
+class SdlWindow : public Window {
+public:
+    // Returns nullptr (and `error`) when no window or renderer can be made.
+    static std::unique_ptr<SdlWindow> Create(bool fullScreen, std::string& error);
+    ~SdlWindow() override;
+
+    bool PollEvent(InputEvent& event) override;
+    bool IsFullScreen() const override { return fullScreen_; }
+    void SetFullScreen(bool fullScreen) override;
+    void RegisterCursor(int number, const CursorData& cursor) override;
+    void SetCursor(int number) override;
+    int CurrentCursor() const override { return cursor_; }
+    void MousePosition(int& x, int& y) const override;
+
+    SdlRenderDevice& Device() { return *device_; }
+    // Whether presenting waits for the display's refresh.
+    bool HasVsync() const { return vsync_; }
+
+private:
+    SdlWindow() = default;
+    void Translate(const SDL_Event& e);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderDevice> device_;
+    std::map<int, SDL_Cursor*> cursors_;
+    std::deque<InputEvent> pending_;
+    bool fullScreen_ = false;
+    bool vsync_ = false;
+    int cursor_ = 0;
+    int mouseX_ = 0, mouseY_ = 0;
+};
+
+// A message box for fatal start-up errors; also printed to standard error,
+// since there may be no display to show it on.
+void ShowFatalError(const std::string& message);
+
+}  // namespace zelgara

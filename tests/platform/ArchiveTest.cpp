@@ -1,0 +1,146 @@
+#include "platform/Archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace zelgara;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("zelgara-archive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        path_ = (dir_ / "test.dat").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void WriteSample() {
+        ArchiveWriter w;
+        w.Add("main_bg.image", RecordType::Image, Bytes(std::string(5000, 'x') + "tail"));
+        w.Add("font.xml", RecordType::FontDescriptor, Bytes("<font/>"));
+        w.Add("empty.bin", RecordType::Data, {});
+        w.Save(path_);
+    }
+
+    std::vector<char> ReadFile() {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteFile(const std::vector<char>& bytes) {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(ArchiveTest, RoundTripKeepsKeysTypesAndBytes) {
+    WriteSample();
+    ArchiveReader r(path_);
+    ASSERT_EQ(r.Count(), 3);
+    EXPECT_EQ(r.Key(0), "main_bg.image");
+    EXPECT_EQ(r.Type(0), RecordType::Image);
+    EXPECT_EQ(r.Type(1), RecordType::FontDescriptor);
+    EXPECT_EQ(r.Read(0), Bytes(std::string(5000, 'x') + "tail"));
+    EXPECT_EQ(r.Read("FONT.XML"), Bytes("<font/>"));  // keys match case-insensitively
+    EXPECT_TRUE(r.Read("empty.bin").empty());
+    EXPECT_EQ(r.Find("missing.image"), -1);
+}
+
+TEST_F(ArchiveTest, MissingRecordAndBadIndexNameTheArchive) {
+    WriteSample();
+    ArchiveReader r(path_);
+    try {
+        r.Read("nothere.image");
+        FAIL() << "no error for a missing key";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("nothere.image"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(path_), std::string::npos);
+    }
+    EXPECT_THROW(r.Read(3), ArchiveError);
+    EXPECT_THROW(r.Read(-1), ArchiveError);
+    EXPECT_EQ(r.Key(7), "");
+}
+
+TEST_F(ArchiveTest, MissingFileNamesTheFile) {
+    try {
+        ArchiveReader r((dir_ / "nope.dat").string());
+        FAIL();
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("nope.dat"), std::string::npos);
+    }
+}
+
+// Each way of damaging a good archive must be refused when it opens, with
+// the file named, and never read out of bounds (the sanitizer build checks).
+TEST_F(ArchiveTest, DamagedArchivesAreRefusedAtOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<char>&)> damage;
+    };
+    const Case cases[] = {
+        {"empty file", [](auto& b) { b.clear(); }},
+        {"short header", [](auto& b) { b.resize(10); }},
+        {"wrong magic", [](auto& b) { b[0] = 'X'; }},
+        {"table cut short", [](auto& b) { b.resize(30); }},
+        {"table byte flipped", [](auto& b) { b[25] ^= 0x40; }},
+        {"huge record count", [](auto& b) { b[8] = b[9] = b[10] = char(0xFF); }},
+        {"huge table size", [](auto& b) { b[15] = char(0x7F); }},
+        {"data cut off", [](auto& b) { b.resize(b.size() - 20); }},
+    };
+    for (const Case& c : cases) {
+        WriteSample();
+        auto bytes = ReadFile();
+        c.damage(bytes);
+        WriteFile(bytes);
+        try {
+            ArchiveReader r(path_);
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const ArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST_F(ArchiveTest, DamagedRecordDataIsReportedByRecord) {
+    WriteSample();
+    auto bytes = ReadFile();
+    // The first record's compressed data starts right after the header (20
+    // bytes) and the table, whose size the header gives.
+    std::size_t tableSize = 0;
+    for (int i = 3; i >= 0; --i) tableSize = tableSize << 8 | std::uint8_t(bytes[12 + i]);
+    bytes[20 + tableSize + 6] ^= 0x5A;
+    WriteFile(bytes);
+    ArchiveReader r(path_);
+    try {
+        r.Read("main_bg.image");
+        FAIL() << "damaged data was read";
+    } catch (const ArchiveError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("main_bg.image"), std::string::npos);
+        EXPECT_NE(msg.find(path_), std::string::npos);
+    }
+    EXPECT_EQ(r.Read("font.xml"), Bytes("<font/>"));  // the others still read
+}
+
+TEST(RecordRef, SplitsArchiveAndTrimmedKey) {
+    std::string archive, key;
+    ASSERT_TRUE(SplitRecordRef("data\\preloading.dat | font.xml", archive, key));
+    EXPECT_EQ(archive, "data\\preloading.dat");
+    EXPECT_EQ(key, "font.xml");
+    EXPECT_FALSE(SplitRecordRef("font.xml", archive, key));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Draws through the real SDL backend (software renderer, no display) into
+// the offscreen 1024 x 768 target and checks the pixels that come back.
+#include "platform/BitmapFont.h"
+#include "platform/Canvas.h"
+#include "platform/ImageList.h"
+#include "platform/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace zelgara;
+
+namespace {
+
+class SdlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    }
+    void TearDown() override {
+        device_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        SDL_Quit();
+    }
+
+    static Color At(const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::uint8_t* p = &px[(std::size_t(y) * 1024 + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderDevice> device_;
+};
+
+void ExpectNear(Color got, Color want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(SdlRenderTest, FramesColoursBlendingAndText) {
+    // Two 2 x 2 frames side by side: red, then blue.
+    ImageData sheet;
+    sheet.width = 4;
+    sheet.height = 2;
+    sheet.patternWidth = sheet.patternHeight = 2;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            bool red = x < 2;
+            sheet.rgba.insert(sheet.rgba.end(), {std::uint8_t(red ? 255 : 0), 0, std::uint8_t(red ? 0 : 255), 255});
+        }
+    ImageList images(*device_);
+    const Image* img = images.Add(sheet, "sheet.image");
+
+    // A font whose only glyph 'A' is a solid white 6 x 20 cell.
+    ImageData glyphs;
+    glyphs.width = glyphs.patternWidth = 8;
+    glyphs.height = glyphs.patternHeight = 20;
+    glyphs.rgba.assign(8 * 20 * 4, 255);
+    auto font = BitmapFont::Parse(R"(<font height="20" ascent="16">
+        <glyph code="65" x="0" y="0" w="6" h="20" ox="0" oy="0" adv="8"/></font>)");
+    ASSERT_TRUE(font);
+    font->SetGlyphImage(images.Add(glyphs, "glyphs.image"));
+
+    Canvas canvas(*device_);
+    auto pixels = device_->RenderOffscreen(
+        [&] {
+            DrawParams big;
+            big.scaleX = big.scaleY = 10;
+            canvas.DrawImage(*img, 1, 100, 100, big);  // blue, 20 x 20 at (100, 100)
+            canvas.FillRect({200, 100, 40, 40}, Color::White());
+            DrawParams half;
+            half.scaleX = half.scaleY = 20;
+            half.color = {255, 255, 255, 128};
+            canvas.DrawImage(*img, 0, 200, 100, half);  // red at half alpha over white
+            canvas.FillRect({300, 100, 20, 20}, {100, 100, 100, 255});
+            canvas.FillRect({300, 100, 20, 20}, {100, 50, 0, 255}, BlendMode::Additive);
+            DrawText(canvas, *font, "AA", 400, 100, {255, 0, 0, 255}, {0, 0, 255, 255});
+            canvas.PushClip({500, 100, 510, 110});
+            canvas.FillRect({490, 90, 40, 40}, Color::White());
+            canvas.PopClip();
+            canvas.Flush();
+        },
+        Color::Black());
+    ASSERT_EQ(pixels.size(), 1024u * 768 * 4);
+
+    ExpectNear(At(pixels, 110, 110), {0, 0, 255, 255}, 2, "frame 1 is blue");
+    ExpectNear(At(pixels, 95, 95), {0, 0, 0, 255}, 0, "nothing outside the frame");
+    ExpectNear(At(pixels, 220, 120), {255, 127, 127, 255}, 3, "alpha-modulated red over white");
+    ExpectNear(At(pixels, 310, 110), {200, 150, 100, 255}, 2, "additive");
+    Color top = At(pixels, 402, 101), bottom = At(pixels, 402, 118);
+    EXPECT_GT(top.r, 200) << "text starts red";
+    EXPECT_GT(bottom.b, 200) << "and ends blue";
+    ExpectNear(At(pixels, 409, 110), {127, 0, 127, 255}, 20, "second letter, mid-gradient");
+    ExpectNear(At(pixels, 406, 110), {0, 0, 0, 255}, 0, "spacing between letters");
+    ExpectNear(At(pixels, 505, 105), {255, 255, 255, 255}, 0, "inside the clip");
+    ExpectNear(At(pixels, 495, 95), {0, 0, 0, 255}, 0, "outside the clip");
+}
+
+}  // namespace
