@@ -5,18 +5,23 @@ namespace zelgara {
 ImageList::~ImageList() { RemoveAll(); }
 
 const Image* ImageList::Add(const ImageData& data, std::string name) {
-    auto image = std::make_unique<Image>();
-    image->name = std::move(name);
-    image->width = data.width;
-    image->height = data.height;
-    image->patternWidth = data.patternWidth;
-    image->patternHeight = data.patternHeight;
-    image->patternCount = data.PatternCount();
-    image->texture = device_.CreateTexture(data);
-    auto& slot = images_[AsciiLower(image->name)];
-    if (slot) device_.DestroyTexture(slot->texture);
-    slot = std::move(image);
-    return slot.get();
+    auto& slot = images_[AsciiLower(name)];
+    if (slot) {
+        // Re-adding a name updates the image in place: fonts and scene
+        // objects that hold it keep a valid picture.
+        device_.DestroyTexture(slot->texture);
+    } else {
+        slot = std::make_unique<Image>();
+    }
+    Image& image = *slot;
+    image.name = std::move(name);
+    image.width = data.width;
+    image.height = data.height;
+    image.patternWidth = data.patternWidth;
+    image.patternHeight = data.patternHeight;
+    image.patternCount = data.PatternCount();
+    image.texture = device_.CreateTexture(data);
+    return &image;
 }
 
 const Image* ImageList::AddFromArchive(const ArchiveReader& archive, std::string_view key,

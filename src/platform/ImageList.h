@@ -13,7 +13,8 @@
 namespace zelgara {
 
 // Images by name. Names are matched case-insensitively; adding a name that
-// is already there replaces the old picture.
+// is already there replaces its picture in place, so pointers to it stay
+// valid. Pointers stay valid until RemoveAll.
 class ImageList {
 public:
     explicit ImageList(RenderDevice& device) : device_(device) {}

@@ -143,3 +143,24 @@ TEST(Canvas, MissingImageDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageList, ReaddingANameKeepsHoldersValid) {
+    RecordingDevice dev;
+    ImageList images(dev);
+    ImageData small;
+    small.width = small.height = small.patternWidth = small.patternHeight = 2;
+    small.rgba.assign(16, 255);
+    const Image* first = images.Add(small, "font.image");
+    ImageData big = small;
+    big.width = big.patternWidth = 4;
+    big.rgba.assign(32, 255);
+    const Image* second = images.Add(big, "FONT.image");
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->width, 4);
+    EXPECT_EQ(images.Count(), 1);
+    EXPECT_EQ(images.Find("Font.Image"), first);
+}
+
+}  // namespace
