@@ -250,10 +250,11 @@ void ArchiveWriter::Save(const std::string& path) const {
     std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) throw ArchiveError("cannot write media archive \"" + path + "\"");
-    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-              std::fwrite(table.data(), 1, table.size(), f) == table.size();
-    for (const Record& r : records_)
-        ok = ok && std::fwrite(r.stored.data(), 1, r.stored.size(), f) == r.stored.size();
+    auto write = [f](const std::vector<std::uint8_t>& bytes) {
+        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    };
+    bool ok = write(header) && write(table);
+    for (const Record& r : records_) ok = ok && write(r.stored);
     ok = (std::fclose(f) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
