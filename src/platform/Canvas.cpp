@@ -27,6 +27,11 @@ Canvas::Canvas(RenderDevice& device) : device_(device) {
     // Plain fills sample one white pixel, so that every blend mode behaves
     // the same for fills and pictures on every renderer (the software one
     // ignores some modes for untextured triangles).
+    RecreateTextures();
+}
+
+void Canvas::RecreateTextures() {
+    if (white_) device_.DestroyTexture(white_);
     ImageData white;
     white.width = white.height = white.patternWidth = white.patternHeight = 1;
     white.rgba = {255, 255, 255, 255};

@@ -59,6 +59,8 @@ public:
 
     // Sends what is batched to the device; call before the frame ends.
     void Flush();
+    // Makes the canvas's own texture again after the renderer lost it.
+    void RecreateTextures();
 
 private:
     void Reserve(TextureId texture, BlendMode blend);

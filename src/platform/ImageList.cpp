@@ -5,6 +5,7 @@ namespace zelgara {
 ImageList::~ImageList() { RemoveAll(); }
 
 const Image* ImageList::Add(const ImageData& data, std::string name) {
+    sources_.erase(AsciiLower(name));
     auto& slot = images_[AsciiLower(name)];
     if (slot) {
         // Re-adding a name updates the image in place: fonts and scene
@@ -42,7 +43,11 @@ const Image* ImageList::AddFromArchive(const ArchiveReader& archive, std::string
                          archive.Path() + "\" is damaged: " + why;
             return nullptr;
         }
-        return Add(*data, name.empty() ? archive.Key(index) : std::move(name));
+        std::string finalName = name.empty() ? archive.Key(index) : std::move(name);
+        std::string lower = AsciiLower(finalName);
+        const Image* image = Add(*data, std::move(finalName));
+        sources_[lower] = Source{&archive, archive.Key(index)};
+        return image;
     } catch (const ArchiveError& e) {
         if (error) *error = e.what();
         return nullptr;
@@ -54,9 +59,34 @@ const Image* ImageList::Find(std::string_view name) const {
     return it == images_.end() ? nullptr : it->second.get();
 }
 
+void ImageList::Remove(std::string_view name) {
+    auto it = images_.find(AsciiLower(name));
+    if (it == images_.end()) return;
+    device_.DestroyTexture(it->second->texture);
+    sources_.erase(it->first);
+    images_.erase(it);
+    ++generation_;
+}
+
 void ImageList::RemoveAll() {
     for (auto& [name, image] : images_) device_.DestroyTexture(image->texture);
     images_.clear();
+    sources_.clear();
+    ++generation_;
+}
+
+void ImageList::RecreateTextures() {
+    for (auto& [lower, source] : sources_) {
+        auto it = images_.find(lower);
+        if (it == images_.end()) continue;
+        try {
+            auto data = DecodeImage(source.archive->Read(source.key));
+            if (!data) continue;
+            device_.DestroyTexture(it->second->texture);
+            it->second->texture = device_.CreateTexture(*data);
+        } catch (const ArchiveError&) {
+        }
+    }
 }
 
 }  // namespace zelgara

@@ -31,11 +31,26 @@ public:
 
     const Image* Find(std::string_view name) const;
     int Count() const { return static_cast<int>(images_.size()); }
+    // Removing invalidates pointers to the removed images; holders that
+    // cache a pointer compare Generation() to know when to look again.
+    void Remove(std::string_view name);
     void RemoveAll();
+    std::uint64_t Generation() const { return generation_; }
+
+    // Makes every texture anew from the archive records the images came
+    // from, after the renderer lost them. Images added from memory keep
+    // their (lost) texture.
+    void RecreateTextures();
 
 private:
+    struct Source {
+        const ArchiveReader* archive = nullptr;
+        std::string key;
+    };
     RenderDevice& device_;
     std::unordered_map<std::string, std::unique_ptr<Image>> images_;
+    std::unordered_map<std::string, Source> sources_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace zelgara

@@ -217,6 +217,9 @@ void SdlWindow::Translate(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_RENDER_DEVICE_RESET:
+            deviceLost_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 ev.type = InputType::Activate;

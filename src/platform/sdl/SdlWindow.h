@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/null/NullWindow.h"
 
 #include <SDL.h>
 
@@ -33,6 +34,12 @@ public:
     SdlRenderDevice& Device() { return *device_; }
     // Whether presenting waits for the display's refresh.
     bool HasVsync() const { return vsync_; }
+    // True once after the renderer reported that its textures were lost.
+    bool TakeDeviceLost() {
+        bool lost = deviceLost_;
+        deviceLost_ = false;
+        return lost;
+    }
 
 private:
     SdlWindow() = default;
@@ -45,6 +52,7 @@ private:
     std::deque<InputEvent> pending_;
     bool fullScreen_ = false;
     bool vsync_ = false;
+    bool deviceLost_ = false;
     int cursor_ = 0;
     int mouseX_ = 0, mouseY_ = 0;
 };

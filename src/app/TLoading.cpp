@@ -1,0 +1,56 @@
+#include "app/TLoading.h"
+
+#include "app/TfrmMain.h"
+#include "platform/Canvas.h"
+
+#include <cmath>
+
+namespace zelgara {
+
+TLoading::TLoading(TSprite* parent, TfrmMain& main) : TSpriteEx(parent), main_(main) {
+    SetImageName("progress.image");
+    X = 292;
+    Y = 459;
+    Width = 439;
+    Height = 65;
+}
+
+void TLoading::DoMove(double) {
+    GameState& s = main_.State();
+    if (s.GameScreen != 1 || Dead()) return;
+    ArchiveReader* archive = main_.GraphicsArchive();
+    const int n = archive ? archive->Count() : 0;
+
+    // The bar shows the percentage of the previous tick, so it never shows
+    // the last value: the game starts in the tick the last record is read.
+    shownWidth_ = int(std::lrint(Percent * 4.39));
+
+    if (RecordIndex <= n - 1) {
+        // A single record counts as all of it at once.
+        const double step = n > 1 ? 100.0 / double(n - 1) : 100.0;
+        Progress += step;
+        Percent = int(std::nearbyint(Progress));
+        if (archive->Type(RecordIndex) == RecordType::Image)
+            main_.Images().AddFromArchive(*archive, archive->Key(RecordIndex));
+        ++RecordIndex;
+    }
+    if (RecordIndex >= n) {
+        main_.StartLoadedGame();
+        Die();
+    }
+}
+
+void TLoading::DoDraw() {
+    const Image* image = CurrentImage();
+    if (!image || shownWidth_ <= 0) return;
+    const float w = float(shownWidth_ > image->width ? image->width : shownWidth_);
+    main_.GetCanvas().DrawImageRegion(*image, {0, 0, w, 65}, {X, Y, w, 65});
+}
+
+void TLoading::DumpFields(FieldSink& out) const {
+    out.Field("Percent", Percent);
+    out.Field("RecordIndex", RecordIndex);
+    out.Field("Progress", Progress);
+}
+
+}  // namespace zelgara

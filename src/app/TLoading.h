@@ -1,0 +1,31 @@
+#pragma once
+
+#include "scene/TSpriteEx.h"
+
+namespace zelgara {
+
+class TfrmMain;
+
+// The loading bar: reads one record of the graphics archive per tick while
+// the loading screen is shown, and starts the game in the tick it reads the
+// last one.
+class TLoading : public TSpriteEx {
+public:
+    TLoading(TSprite* parent, TfrmMain& main);
+
+    int Percent = 0;
+    int RecordIndex = 0;
+    double Progress = 0;
+
+    void DoMove(double moveCount) override;
+    void DoDraw() override;
+
+    const char* ClassName() const override { return "TLoading"; }
+    void DumpFields(FieldSink& out) const override;
+
+private:
+    TfrmMain& main_;
+    int shownWidth_ = 0;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,357 @@
+#include "app/TfrmMain.h"
+
+#include "app/TLoading.h"
+#include "platform/BitmapFont.h"
+#include "platform/ImageData.h"
+#include "platform/Text1251.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace zelgara {
+
+namespace {
+
+// The game's fonts in index order; other code names them by index.
+constexpr const char* kFontNames[] = {"font",         "arialblack8",  "arialblack10",
+                                      "arialblack18", "arialblack52", "arialblack12"};
+
+constexpr int kCursorNumbers[] = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 20, 21, 22, 23,
+                                  24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                                  38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+
+constexpr int kMaxPlayerNameLength = 15;
+
+}  // namespace
+
+TfrmMain::TfrmMain(Platform& platform, std::uint64_t seed) : platform_(platform), random_(seed) {
+    game_ = std::make_unique<Game>(random_);
+}
+
+TfrmMain::~TfrmMain() { FormDestroy(); }
+
+bool TfrmMain::FormCreate() {
+    // The archives, in this order; a missing or damaged one ends the program
+    // with a message that names it.
+    const std::string data = platform_.DataFolder();
+    try {
+        graphics_ = std::make_unique<ArchiveReader>(data + "graphics.dat");
+        preload_ = std::make_unique<ArchiveReader>(data + "preloading.dat");
+        particles_ = std::make_unique<ArchiveReader>(data + "particles.dat");
+        cursors_ = std::make_unique<ArchiveReader>(data + "cursors.dat");
+        sounds_ = std::make_unique<ArchiveReader>(data + "sounds.dat");
+    } catch (const ArchiveError& e) {
+        platform_.ShowFatalError(e.what());
+        return false;
+    }
+
+    LoadSettings();
+
+    if (!platform_.InitDevice(fullScreenSetting_)) {
+        platform_.ShowFatalError(kDeviceFailure);
+        return false;
+    }
+    images_ = std::make_unique<ImageList>(platform_.Device());
+    canvas_ = std::make_unique<Canvas>(platform_.Device());
+    DeviceCreated();
+
+    engine_ = std::make_unique<TSpriteEngine>(images_.get(), canvas_.get());
+    engine_->MouseDispatch = true;
+    game_->AttachEngine(engine_.get());
+
+    timer_.Reset();
+    lastPass_ = platform_.NowNanoseconds();
+    platform_.GetWindow().SetCursor(1);
+
+    ReadCurrentPlayer();
+    State().GameScreen = 3;
+    created_ = true;
+    return true;
+}
+
+void TfrmMain::DeviceCreated() {
+    LoadPreloadMedia();
+    images_->AddFromArchive(*graphics_, "particles.image", "particles");
+    State().ParticleStep = 1.0 / FixedStepTimer::kTicksPerSecond;
+}
+
+void TfrmMain::LoadPreloadMedia() {
+    fonts_.RemoveAll();
+    images_->RemoveAll();
+    for (const char* name : kFontNames) {
+        const std::string image = std::string(name) + ".image";
+        images_->AddFromArchive(*preload_, image);
+        fonts_.Add(*preload_, std::string(name) + ".xml", image, *images_);
+    }
+    for (int i = 0; i < preload_->Count(); ++i)
+        if (preload_->Type(i) == RecordType::Image) images_->AddFromArchive(*preload_, preload_->Key(i));
+
+    // Cursors come straight from the archive's bytes: nothing is written
+    // beside the game, whose data folder may be read-only.
+    Window& window = platform_.GetWindow();
+    for (int n : kCursorNumbers) {
+        int index = cursors_->Find(std::to_string(n) + ".c");
+        if (index < 0) continue;
+        try {
+            if (auto cursor = DecodeCursor(cursors_->Read(index))) window.RegisterCursor(n, *cursor);
+        } catch (const ArchiveError&) {
+            // A damaged cursor is skipped like any missing record.
+        }
+    }
+}
+
+void TfrmMain::FormDestroy() {
+    if (!created_) return;
+    created_ = false;
+    loading_.Reset();
+    engine_.reset();
+    fonts_.RemoveAll();
+    images_.reset();
+    canvas_.reset();
+    graphics_.reset();
+    preload_.reset();
+    particles_.reset();
+    cursors_.reset();
+    sounds_.reset();
+}
+
+void TfrmMain::LoadSettings() {
+    GameState& s = State();
+    std::ifstream in(kSettingsFile, std::ios::binary);
+    if (!in) {
+        fullScreenSetting_ = true;
+        return;
+    }
+    char bytes[3];
+    in.read(bytes, 3);
+    const std::streamsize got = in.gcount();
+    // A short file gives what it has; volumes are kept within 0-100.
+    auto volume = [](char b) { return std::min(100, int(static_cast<unsigned char>(b))); };
+    if (got >= 1) s.SoundVolume = volume(bytes[0]);
+    if (got >= 2) s.MusicVolume = volume(bytes[1]);
+    fullScreenSetting_ = got >= 3 ? bytes[2] != 0 : true;
+}
+
+void TfrmMain::SaveSettings() {
+    const GameState& s = State();
+    const bool fullScreen = created_ ? platform_.GetWindow().IsFullScreen() : fullScreenSetting_;
+    const char bytes[3] = {char(s.SoundVolume & 0xFF), char(s.MusicVolume & 0xFF), char(fullScreen ? 1 : 0)};
+    std::ofstream out(kSettingsFile, std::ios::binary | std::ios::trunc);
+    out.write(bytes, 3);
+}
+
+void TfrmMain::ReadCurrentPlayer() {
+    std::ifstream in("save/default", std::ios::binary);
+    std::string line;
+    if (in) std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The profile files keep names in the single-byte code page.
+    State().PlayerName = ShortText(Cp1251ToUtf8(line), kMaxPlayerNameLength);
+}
+
+void TfrmMain::Run() {
+    lastPass_ = platform_.NowNanoseconds();
+    while (!quit_) {
+        InputEvent ev;
+        while (platform_.GetWindow().PollEvent(ev)) HandleEvent(ev);
+        if (quit_) break;
+        const std::int64_t frameStart = platform_.NowNanoseconds();
+        TimerTick();
+        // Without a display that paces presenting, pace the loop ourselves at
+        // about the display's rate instead of spinning.
+        const std::int64_t minFrame = platform_.HasVsync() ? 250'000 : 1'000'000'000 / 120;
+        const std::int64_t spent = platform_.NowNanoseconds() - frameStart;
+        if (spent < minFrame) platform_.SleepNanoseconds(minFrame - spent);
+    }
+}
+
+void TfrmMain::TimerTick() {
+    RenderFrame();
+    const std::int64_t now = platform_.NowNanoseconds();
+    const int ticks = timer_.Advance(now - lastPass_);
+    lastPass_ = now;
+    for (int i = 0; i < ticks; ++i) ProcessTick();
+}
+
+void TfrmMain::ProcessTick() {
+    GameState& s = State();
+    // 1. The mouse arrives in window coordinates already: no origin to keep.
+    // 2. A device reset after the window came back.
+    if (s.DeviceResetPending && s.GameTicks % 240 == 0) {
+        s.DeviceResetPending = false;
+        if (platform_.TakeDeviceLost()) {
+            images_->RecreateTextures();
+            canvas_->RecreateTextures();
+        }
+    }
+    // 3. A paused world stands still.
+    if (s.Paused) return;
+    // 4. Free the dead, move the living.
+    engine_->FreeDead();
+    engine_->Move(1.0);
+    // 5. Time.
+    ++s.GameTicks;
+    if (s.GameTicks % 60 == 0) ++s.PlaySeconds;
+    // 7. The fade between screens: 9 ticks to black, 9 back.
+    if (s.FadeState == 1) {
+        s.FadeAlpha += 30;
+        if (s.FadeAlpha > 254) {
+            s.FadeAlpha = 255;
+            s.FadeState = 2;
+        }
+    } else if (s.FadeState == 2) {
+        s.FadeAlpha -= 30;
+        if (s.FadeAlpha <= 0) {
+            s.FadeAlpha = 0;
+            s.FadeState = 0;
+        }
+    }
+    // 8. The warehouse total.
+    int total = 0;
+    for (int v : s.Stock) total += v;
+    s.StockTotal = total;
+}
+
+void TfrmMain::HandleEvent(const InputEvent& ev) {
+    switch (ev.type) {
+        case InputType::Quit:
+            quit_ = true;
+            return;
+        case InputType::Activate:
+            OnWindowActivate();
+            return;
+        case InputType::Deactivate:
+            return;
+        case InputType::KeyDown:
+            FormKeyDown(ev.key, ev.modifiers);
+            return;
+        case InputType::KeyUp:
+        case InputType::KeyPress:
+            return;
+        case InputType::WindowClick:
+            return;
+        case InputType::RightUp:
+            engine_->DispatchMouse(ev);
+            FormMouseUp(true);
+            return;
+        default:
+            engine_->DispatchMouse(ev);
+            return;
+    }
+}
+
+void TfrmMain::FormKeyDown(Key key, std::uint8_t modifiers) {
+    GameState& s = State();
+    if (key == Key::Enter && (modifiers & kModAlt)) {
+        ToggleDisplayMode();
+        return;
+    }
+    if (key == Key::Space && s.GameScreen == 4) {
+        s.FadeState = 1;
+        s.GameScreen = 3;
+        return;
+    }
+}
+
+void TfrmMain::FormMouseUp(bool) {}
+
+void TfrmMain::ToggleDisplayMode() {
+    Window& window = platform_.GetWindow();
+    window.SetFullScreen(!window.IsFullScreen());
+}
+
+void TfrmMain::OnWindowActivate() { State().DeviceResetPending = true; }
+
+void TfrmMain::StartLoading(bool newGame) {
+    GameState& s = State();
+    s.GameScreen = 1;
+    s.NewGameRequested = newGame;
+    s.InGame = true;
+    loading_ = new TLoading(engine_.get(), *this);
+}
+
+void TfrmMain::StartLoadedGame() {
+    GameState& s = State();
+    if (s.NewGameRequested) game_->NewGame();
+    s.FadeState = 1;
+    s.GameScreen = 7;
+}
+
+void TfrmMain::RenderFrame() {
+    RenderDevice& device = platform_.Device();
+    device.BeginFrame(Color::Black());
+    DrawFrame();
+    device.EndFrame();
+}
+
+void TfrmMain::DrawImageAt(const char* key, float x, float y) {
+    if (const Image* image = images_->Find(key)) canvas_->DrawImage(*image, 0, x, y);
+}
+
+void TfrmMain::DrawTextAt(int font, const std::string& text, float x, float y, Color top, Color bottom) {
+    if (const BitmapFont* f = fonts_.Get(font)) DrawText(*canvas_, *f, text, x, y, top, bottom);
+}
+
+void TfrmMain::DrawBackground() {
+    const GameState& s = State();
+    const Color white = Color::White();
+    switch (s.GameScreen) {
+        case 0:
+            DrawImageAt("logo_tlpq.image", 0, 0);
+            break;
+        case 1:
+            DrawImageAt("loading_bg.image", 0, 0);
+            break;
+        case 2:
+        case 3:
+            DrawImageAt("main_bg.image", 0, 0);
+            break;
+        case 4:
+            DrawImageAt("logo_tlpq.image", 0, 0);
+            DrawTextAt(0, "Нажмите клавишу \"Пробел\", чтобы вернуться", 250, 700, white, white);
+            DrawTextAt(2, "", 355, 730, white, white);
+            break;
+        case 6:
+            DrawImageAt("rewards_bg.image", 0, 0);
+            break;
+        case 7:
+        case 8:
+        case 9: {
+            DrawImageAt(s.GameScreen == 7 ? "main_pole.image"
+                        : s.GameScreen == 8 ? "game_rinok_bg.image"
+                                            : "game_pole_bg.image",
+                        0, 0);
+            DrawImageAt("game_top_menu.image", 0, 0);
+            DrawImageAt("game_top_money_bg.image", 164, 8);
+            DrawImageAt("game_top_timer.image", 652, 4);
+            DrawImageAt("game_bottom_menu.image", 0, 610);
+            if (s.GameScreen == 7) DrawImageAt("game_bottom_quest_bg.image", 595, 640);
+            DrawTextAt(0, std::to_string(s.Money), 210, 14, white, white);
+            if (s.GameScreen == 8) {
+                static const char* kCaptions[] = {"на складе", "на рынок", "цена", "спрос"};
+                static const float kLeft[] = {45, 215, 335, 405};
+                static const float kRight[] = {555, 725, 845, 915};
+                for (int i = 0; i < 4; ++i) {
+                    DrawTextAt(1, kCaptions[i], kLeft[i], 100, white, white);
+                    DrawTextAt(1, kCaptions[i], kRight[i], 100, white, white);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TfrmMain::DrawFrame() {
+    const GameState& s = State();
+    DrawBackground();
+    if (s.RewardWindowOpen) canvas_->FillRect({0, 0, 1024, 768}, Color::Black(150));
+    if (!s.Paused) engine_->Draw();
+    if (s.FadeState != 0)
+        canvas_->FillRect({0, 0, 1024, 768}, Color::Black(std::uint8_t(std::clamp(s.FadeAlpha, 0, 255))));
+    canvas_->Flush();
+}
+
+}  // namespace zelgara

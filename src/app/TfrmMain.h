@@ -1,0 +1,110 @@
+#pragma once
+
+#include "game/Game.h"
+#include "platform/Archive.h"
+#include "platform/Canvas.h"
+#include "platform/FixedStepTimer.h"
+#include "platform/FontList.h"
+#include "platform/GameRandom.h"
+#include "platform/ImageList.h"
+#include "platform/InputEvent.h"
+#include "platform/Platform.h"
+#include "scene/SpriteRef.h"
+#include "scene/TSpriteEngine.h"
+
+#include <memory>
+#include <string>
+
+namespace zelgara {
+
+class TLoading;
+
+// The main window: start-up and shutdown, the frame loop, the screens'
+// backgrounds, keys and the display mode. It owns the platform services,
+// the scene and the game.
+class TfrmMain {
+public:
+    static constexpr const char* kCaption = "ФЕРМА \"ЗЕЛГАРА\"";
+    static constexpr const char* kApplicationTitle = "Zelgara";
+    static constexpr const char* kDeviceFailure = "Failed to initialize Asphyre device.";
+    static constexpr const char* kSettingsFile = "settings.opt";
+
+    explicit TfrmMain(Platform& platform, std::uint64_t seed);
+    ~TfrmMain();
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    // Start-up up to the main menu. False when the program must end (the
+    // reason has been shown).
+    bool FormCreate();
+    // Shutdown: saves what must be saved and frees everything.
+    void FormDestroy();
+    // The program's loop: input, frames and ticks until the window closes.
+    void Run();
+
+    // One input event as it arrives: keys, the mouse dispatch, activation.
+    void HandleEvent(const InputEvent& event);
+    // One frame: render, then the ticks the timer has accumulated.
+    void TimerTick();
+    // The fixed 1/60 s game step.
+    void ProcessTick();
+    // Draws one frame on the device (begin, draw, present).
+    void RenderFrame();
+    // Draws the frame's content only (for offscreen screenshots).
+    void DrawFrame();
+
+    void FormKeyDown(Key key, std::uint8_t modifiers);
+    void FormMouseUp(bool rightButton);
+    void ToggleDisplayMode();
+    void OnWindowActivate();
+
+    // The three bytes of the settings file.
+    void LoadSettings();
+    void SaveSettings();
+    // The current player from "save/default" (first line, at most 15 characters).
+    void ReadCurrentPlayer();
+
+    // Starts a game through the loading screen: new, or continued.
+    void StartLoading(bool newGame);
+    // Called by the loading screen in the tick it reads the last record.
+    void StartLoadedGame();
+
+    bool QuitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    Game& GetGame() { return *game_; }
+    GameState& State() { return game_->State; }
+    TSpriteEngine& Engine() { return *engine_; }
+    ImageList& Images() { return *images_; }
+    FontList& Fonts() { return fonts_; }
+    Canvas& GetCanvas() { return *canvas_; }
+    Platform& GetPlatform() { return platform_; }
+    ArchiveReader* GraphicsArchive() { return graphics_.get(); }
+    ArchiveReader* PreloadArchive() { return preload_.get(); }
+    GameRandom& Random() { return random_; }
+    bool FullScreenSetting() const { return fullScreenSetting_; }
+
+private:
+    void DeviceCreated();
+    void LoadPreloadMedia();
+    void DrawBackground();
+    void DrawImageAt(const char* key, float x, float y);
+    void DrawTextAt(int font, const std::string& text, float x, float y, Color top, Color bottom);
+
+    Platform& platform_;
+    GameRandom random_;
+    std::unique_ptr<ImageList> images_;
+    FontList fonts_;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<ArchiveReader> graphics_, preload_, particles_, cursors_, sounds_;
+    std::unique_ptr<TSpriteEngine> engine_;
+    std::unique_ptr<Game> game_;
+    FixedStepTimer timer_;
+    SpriteRef<TLoading> loading_;
+    bool fullScreenSetting_ = true;
+    bool created_ = false;
+    bool quit_ = false;
+    std::int64_t lastPass_ = 0;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <memory>
+
+namespace zelgara {
+
+// The real platform: an SDL window with its renderer.
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+
+    std::string DataFolder() override;
+    bool InitDevice(bool fullScreen) override;
+    Window& GetWindow() override { return *window_; }
+    RenderDevice& Device() override;
+    bool HasVsync() const override { return window_ && window_->HasVsync(); }
+    bool TakeDeviceLost() override { return window_ && window_->TakeDeviceLost(); }
+    void ShowFatalError(const std::string& message) override { zelgara::ShowFatalError(message); }
+    std::int64_t NowNanoseconds() override;
+    void SleepNanoseconds(std::int64_t ns) override;
+
+private:
+    std::unique_ptr<SdlWindow> window_;
+};
+
+// A headless platform that still draws: the null window with SDL's software
+// renderer on a 1024 x 768 surface, for screenshots without a display.
+class OffscreenPlatform : public Platform {
+public:
+    explicit OffscreenPlatform(std::string dataFolder);
+    ~OffscreenPlatform() override;
+
+    std::string DataFolder() override { return dataFolder_; }
+    bool InitDevice(bool fullScreen) override;
+    Window& GetWindow() override { return window_; }
+    NullWindow& Input() { return window_; }
+    RenderDevice& Device() override;
+    SdlRenderDevice* SdlDevice() { return device_.get(); }
+    bool HasVsync() const override { return true; }
+    bool TakeDeviceLost() override { return false; }
+    void ShowFatalError(const std::string& message) override;
+    std::int64_t NowNanoseconds() override { return now_; }
+    void SleepNanoseconds(std::int64_t ns) override { now_ += ns; }
+
+private:
+    std::string dataFolder_;
+    NullWindow window_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderDevice> device_;
+    std::int64_t now_ = 0;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,141 @@
+#include "scene/TSprite.h"
+
+#include "platform/Canvas.h"
+#include "platform/ImageList.h"
+#include "scene/TSpriteEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelgara {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The heading (0-255) from one point to another.
+double HeadingTo(double fromX, double fromY, double toX, double toY) {
+    double h = std::atan2(toY - fromY, toX - fromX) / kTwoPi * 256.0;
+    return h < 0 ? h + 256.0 : h;
+}
+
+}  // namespace
+
+TSprite::TSprite(RootTag) {}
+
+TSprite::TSprite(TSprite* parent) : parent_(parent) {
+    engine_ = parent->engine_ ? parent->engine_ : static_cast<TSpriteEngine*>(parent);
+    parent_->children_.push_back(this);
+    engine_->Register(this);
+    // Placed by the same rule as SetZ: first among the objects of its depth.
+    parent_->InsertInDrawList(this);
+}
+
+TSprite::~TSprite() {
+    if (lifeCell_) *lifeCell_ = nullptr;
+}
+
+std::shared_ptr<TSprite*> TSprite::LifeCell() {
+    if (!lifeCell_) lifeCell_ = std::make_shared<TSprite*>(this);
+    return lifeCell_;
+}
+
+void TSprite::InsertInDrawList(TSprite* child) {
+    auto it = std::find_if(drawList_.begin(), drawList_.end(),
+                           [z = child->z_](const TSprite* s) { return s->z_ >= z; });
+    drawList_.insert(it, child);
+}
+
+void TSprite::RemoveChild(TSprite* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    drawList_.erase(std::remove(drawList_.begin(), drawList_.end(), child), drawList_.end());
+}
+
+void TSprite::SetZ(int z) {
+    if (z == z_) return;
+    z_ = z;
+    if (!parent_) return;
+    auto& list = parent_->drawList_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    parent_->InsertInDrawList(this);
+}
+
+void TSprite::SetImageName(const std::string& name) {
+    if (name.size() == imageName_.size() &&
+        std::equal(name.begin(), name.end(), imageName_.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+        return;
+    imageName_ = name;
+    imageGeneration_ = ~std::uint64_t(0);  // look it up again
+}
+
+const Image* TSprite::CurrentImage() const {
+    ImageList* images = engine_ ? engine_->Images() : nullptr;
+    if (!images) return nullptr;
+    // The lookup is made once per name; only a removal from the image list
+    // (which may invalidate the picture) makes it look again.
+    if (imageGeneration_ != images->Generation()) {
+        image_ = imageName_.empty() ? nullptr : images->Find(imageName_);
+        imageGeneration_ = images->Generation();
+    }
+    return image_;
+}
+
+void TSprite::Die() {
+    if (dead_) return;
+    dead_ = true;
+    if (engine_) engine_->MarkDead(this);
+}
+
+void TSprite::DoMove(double) {}
+
+void TSprite::Draw() {
+    if (!Visible) return;
+    if (X > -float(Width) && Y > -float(Height) && X < float(TSpriteEngine::kVisibleWidth) &&
+        Y < float(TSpriteEngine::kVisibleHeight)) {
+        DoDraw();
+        if (engine_) engine_->CountDraw();
+    }
+    for (TSprite* child : drawList_) child->Draw();
+}
+
+void TSprite::DoDraw() {
+    const Image* image = CurrentImage();
+    Canvas* canvas = engine_ ? engine_->GetCanvas() : nullptr;
+    if (!image || !canvas) return;
+    DrawParams p;
+    p.color = {Red, Green, Blue, Alpha};
+    p.blend = BlendMode == 3 ? zelgara::BlendMode::Additive : zelgara::BlendMode::Normal;
+    p.scaleX = ScaleX;
+    p.scaleY = ScaleY;
+    p.mirror = MirrorX;
+    p.flip = FlipY;
+    p.rotate = drawMode_ == 1;
+    p.angle = Angle;
+    canvas->DrawImage(*image, PatternIndex, X, Y, p);
+}
+
+void TSprite::MoveTowards(float tx, float ty, bool face, float speed) {
+    double fromX = std::nearbyint(X), fromY = std::nearbyint(Y);
+    double heading = std::nearbyint(HeadingTo(fromX, fromY, tx, ty));
+    if (heading >= 256) heading -= 256;
+    if (face) Angle = float(heading / 40.0);
+    if (std::fabs(double(tx) - X) <= speed + 1 && std::fabs(double(ty) - Y) <= speed + 1) return;
+    double radians = heading / 256.0 * kTwoPi;
+    X += float(std::cos(radians) * speed);
+    Y += float(std::sin(radians) * speed);
+}
+
+void TSprite::TurnTowards(float tx, float ty, float speed, float turn) {
+    double target = HeadingTo(X, Y, tx, ty);
+    double diff = std::fmod(target - Heading + 384.0, 256.0) - 128.0;  // -128..128, shorter way
+    if (std::fabs(diff) > turn + 1) Heading += float(diff > 0 ? turn : -turn);
+    Heading = float(std::fmod(std::fmod(double(Heading), 256.0) + 256.0, 256.0));
+    Angle = Heading / 40.0f;
+    double radians = Heading / 256.0 * kTwoPi;
+    X += float(std::cos(radians) * speed);
+    Y += float(std::sin(radians) * speed);
+}
+
+}  // namespace zelgara

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "scene/FieldSink.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelgara {
+
+class TSpriteEngine;
+class TSpriteEx;
+struct Image;
+
+// The plain scene object. Created with `new` under a parent (the scene or
+// another object), which owns it from then on; ended by Die(), freed by the
+// scene at the start of the next tick.
+class TSprite {
+public:
+    explicit TSprite(TSprite* parent);
+    virtual ~TSprite();
+    TSprite(const TSprite&) = delete;
+    TSprite& operator=(const TSprite&) = delete;
+
+    // Properties, with their defaults.
+    float X = 200;
+    float Y = 200;
+    int Width = 64;
+    int Height = 64;
+    bool Visible = true;
+    std::string Group;
+    int PatternIndex = 0;
+    int Kind = 0;
+    std::uint8_t Red = 255, Green = 255, Blue = 255, Alpha = 255;
+    std::uint8_t BlendMode = 1;  // 1 normal, 3 additive
+    float ScaleX = 1.0f;
+    float ScaleY = 1.0f;
+    float Angle = 0;
+    bool MirrorX = false;
+    bool FlipY = false;
+
+    int Z() const { return z_; }
+    const std::string& ImageName() const { return imageName_; }
+    int DrawMode() const { return drawMode_; }
+    bool Dead() const { return dead_; }
+
+    // Virtual operations, in the order the game knows them.
+    virtual void Draw();
+    virtual void DoDraw();
+    virtual void DoMove(double moveCount);
+    virtual void SetGroup(const std::string& group) { Group = group; }
+    virtual void SetImageName(const std::string& name);
+    virtual void SetPatternIndex(int index) { PatternIndex = index; }
+    virtual void SetX(float x) { X = x; }
+    virtual void SetY(float y) { Y = y; }
+    // Among equal Z the object placed last is drawn first (under the others).
+    virtual void SetZ(int z);
+    virtual void Die();
+
+    // A straight step towards (tx, ty) along one of 256 headings; nothing
+    // moves once the object is within speed + 1 pixels on both axes.
+    void MoveTowards(float tx, float ty, bool face, float speed);
+    // Steering: turn the kept heading by `turn` units (256 per full turn)
+    // towards the target, then advance `speed` pixels along it.
+    void TurnTowards(float tx, float ty, float speed, float turn);
+    float Heading = 0;  // kept by TurnTowards, 0-255
+
+    TSpriteEngine& Engine() const { return *engine_; }
+    TSprite* Parent() const { return parent_; }
+    const std::vector<TSprite*>& Children() const { return children_; }
+    const std::vector<TSprite*>& DrawList() const { return drawList_; }
+    // The picture ImageName names, or nullptr when there is none.
+    const Image* CurrentImage() const;
+
+    virtual TSpriteEx* AsSpriteEx() { return nullptr; }
+    virtual const char* ClassName() const { return "TSprite"; }
+    // The object's own fields beyond the common properties, by name.
+    virtual void DumpFields(FieldSink&) const {}
+
+    std::shared_ptr<TSprite*> LifeCell();
+
+protected:
+    // The scene itself: no parent, no registration.
+    struct RootTag {};
+    explicit TSprite(RootTag);
+
+private:
+    friend class TSpriteEngine;
+    void InsertInDrawList(TSprite* child);
+    void RemoveChild(TSprite* child);
+
+    TSpriteEngine* engine_ = nullptr;
+    TSprite* parent_ = nullptr;
+    std::vector<TSprite*> children_;  // creation order
+    std::vector<TSprite*> drawList_;  // Z order
+    int z_ = 1;
+    std::string imageName_;
+    int drawMode_ = 0;
+    bool dead_ = false;
+    bool doomed_ = false;
+    mutable const Image* image_ = nullptr;
+    mutable std::uint64_t imageGeneration_ = ~std::uint64_t(0);
+    std::shared_ptr<TSprite*> lifeCell_;
+
+protected:
+    void StoreDrawMode(int mode) { drawMode_ = mode > 4 || mode < 0 ? 0 : mode; }
+};
+
+}  // namespace zelgara

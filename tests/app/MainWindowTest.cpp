@@ -1,0 +1,248 @@
+#include "app/TLoading.h"
+#include "app/TfrmMain.h"
+#include "platform/null/NullPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace zelgara;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = std::string(ZELGARA_DATA_DIR) + "/";
+
+// Runs each test in a fresh working directory (settings and saves live there).
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = fs::temp_directory_path() /
+                ("zelgara-main-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        previous_ = fs::current_path();
+        fs::current_path(home_);
+    }
+    void TearDown() override {
+        main.reset();
+        platform.reset();
+        fs::current_path(previous_);
+        fs::remove_all(home_);
+    }
+
+    bool Start(const std::string& data = kData) {
+        platform = std::make_unique<NullPlatform>(data);
+        main = std::make_unique<TfrmMain>(*platform, 42);
+        return main->FormCreate();
+    }
+    void WriteFile(const std::string& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    // A data folder whose graphics archive holds `records` image records.
+    std::string DataWithGraphics(int records) {
+        fs::path dir = home_ / "data";
+        fs::create_directories(dir);
+        for (const char* name : {"preloading", "particles", "cursors", "sounds", "options"})
+            fs::copy_file(kData + name + ".dat", dir / (std::string(name) + ".dat"));
+        ArchiveWriter w;
+        ImageData tiny;
+        tiny.width = tiny.height = tiny.patternWidth = tiny.patternHeight = 1;
+        tiny.rgba = {1, 2, 3, 4};
+        for (int i = 0; i < records; ++i) w.Add("img" + std::to_string(i) + ".image", RecordType::Image, EncodeImage(tiny));
+        w.Save((dir / "graphics.dat").string());
+        return dir.string() + "/";
+    }
+
+    fs::path home_, previous_;
+    std::unique_ptr<NullPlatform> platform;
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(MainWindowTest, StartsOnTheMainMenuWithItsMedia) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(main->State().GameScreen, 3);
+    EXPECT_EQ(platform->GetWindow().CurrentCursor(), 1);
+    EXPECT_EQ(platform->Input().CursorCount(), 40);
+    EXPECT_EQ(main->Fonts().Count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_NE(main->Fonts().Get(i)->GlyphImage(), nullptr) << i;
+    EXPECT_NE(main->Images().Find("main_bg.image"), nullptr);
+    EXPECT_DOUBLE_EQ(main->State().ParticleStep, 1.0 / 60);
+    // No settings file: full screen, volumes 50 and 85.
+    EXPECT_TRUE(platform->GetWindow().IsFullScreen());
+    EXPECT_EQ(main->State().SoundVolume, 50);
+    EXPECT_EQ(main->State().MusicVolume, 85);
+}
+
+TEST_F(MainWindowTest, MissingArchiveIsNamedAndStopsTheStart) {
+    fs::path empty = home_ / "nodata";
+    fs::create_directories(empty);
+    EXPECT_FALSE(Start(empty.string() + "/"));
+    ASSERT_EQ(platform->fatalErrors.size(), 1u);
+    EXPECT_NE(platform->fatalErrors[0].find("graphics.dat"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, DeviceFailureShowsTheDeviceMessage) {
+    platform = std::make_unique<NullPlatform>(kData);
+    platform->failInit = true;
+    main = std::make_unique<TfrmMain>(*platform, 1);
+    EXPECT_FALSE(main->FormCreate());
+    ASSERT_EQ(platform->fatalErrors.size(), 1u);
+    EXPECT_EQ(platform->fatalErrors[0], "Failed to initialize Asphyre device.");
+}
+
+TEST_F(MainWindowTest, SettingsFileIsReadAsFarAsItGoes) {
+    struct Case {
+        std::string bytes;
+        int sound, music;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {std::string("\x1e\x28\x00", 3), 30, 40, false},
+        {std::string("\x0a\x14\x01", 3), 10, 20, true},
+        {std::string("\xc8\x96\x00", 3), 100, 100, false},  // volumes above 100 are clamped
+        {std::string("\x07", 1), 7, 85, true},              // short file: the rest keeps its defaults
+        {std::string(), 50, 85, true},
+    };
+    for (const Case& c : cases) {
+        WriteFile("settings.opt", c.bytes);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(main->State().SoundVolume, c.sound);
+        EXPECT_EQ(main->State().MusicVolume, c.music);
+        EXPECT_EQ(platform->GetWindow().IsFullScreen(), c.fullScreen);
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowTest, SaveSettingsWritesThreeBytes) {
+    ASSERT_TRUE(Start());
+    main->State().SoundVolume = 33;
+    main->State().MusicVolume = 66;
+    main->ToggleDisplayMode();  // to a window
+    main->SaveSettings();
+    std::ifstream in("settings.opt", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, std::string("\x21\x42\x00", 3));
+}
+
+TEST_F(MainWindowTest, AltEnterTogglesTheDisplayMode) {
+    ASSERT_TRUE(Start());
+    InputEvent ev;
+    ev.type = InputType::KeyDown;
+    ev.key = Key::Enter;
+    ev.modifiers = kModAlt;
+    main->HandleEvent(ev);
+    EXPECT_FALSE(platform->GetWindow().IsFullScreen());
+    main->HandleEvent(ev);
+    EXPECT_TRUE(platform->GetWindow().IsFullScreen());
+    ev.modifiers = 0;  // Enter alone does nothing
+    main->HandleEvent(ev);
+    EXPECT_TRUE(platform->GetWindow().IsFullScreen());
+}
+
+TEST_F(MainWindowTest, PausedTicksChangeNothing) {
+    ASSERT_TRUE(Start());
+    GameState& s = main->State();
+    for (int i = 0; i < 59; ++i) main->ProcessTick();
+    EXPECT_EQ(s.PlaySeconds, 0);
+    s.Paused = true;
+    for (int i = 0; i < 200; ++i) main->ProcessTick();
+    EXPECT_EQ(s.GameTicks, 59);
+    EXPECT_EQ(s.PlaySeconds, 0);
+    s.Paused = false;
+    main->ProcessTick();
+    EXPECT_EQ(s.GameTicks, 60);
+    EXPECT_EQ(s.PlaySeconds, 1);
+}
+
+TEST_F(MainWindowTest, FadeIsNineTicksToBlackAndNineBack) {
+    ASSERT_TRUE(Start());
+    GameState& s = main->State();
+    s.FadeState = 1;
+    s.FadeAlpha = 0;
+    for (int i = 0; i < 8; ++i) main->ProcessTick();
+    EXPECT_EQ(s.FadeState, 1);
+    EXPECT_EQ(s.FadeAlpha, 240);
+    main->ProcessTick();
+    EXPECT_EQ(s.FadeState, 2);
+    EXPECT_EQ(s.FadeAlpha, 255);
+    for (int i = 0; i < 8; ++i) main->ProcessTick();
+    EXPECT_EQ(s.FadeState, 2);
+    main->ProcessTick();
+    EXPECT_EQ(s.FadeState, 0);
+    EXPECT_EQ(s.FadeAlpha, 0);
+}
+
+TEST_F(MainWindowTest, StockTotalFollowsTheStockEveryTick) {
+    ASSERT_TRUE(Start());
+    main->State().Stock[0] = 5;
+    main->State().Stock[12] = 7;
+    main->ProcessTick();
+    EXPECT_EQ(main->State().StockTotal, 12);
+}
+
+TEST_F(MainWindowTest, LoadingReadsOneRecordPerTickAndNeverShowsTheEnd) {
+    ASSERT_TRUE(Start(DataWithGraphics(5)));
+    GameState& s = main->State();
+    main->StartLoading(true);
+    EXPECT_EQ(s.GameScreen, 1);
+    EXPECT_TRUE(s.InGame);
+    TLoading* bar = nullptr;
+    for (int i = 0; i < main->Engine().Count(); ++i)
+        if (auto* l = dynamic_cast<TLoading*>(main->Engine().Object(i))) bar = l;
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> percents;
+    for (int tick = 1; tick <= 4; ++tick) {
+        main->ProcessTick();
+        percents.push_back(bar->Percent);
+        EXPECT_EQ(s.GameScreen, 1) << "tick " << tick;
+    }
+    EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
+    EXPECT_NE(main->Images().Find("img3.image"), nullptr);
+    EXPECT_EQ(main->Images().Find("img4.image"), nullptr);
+    main->ProcessTick();  // the last record: the game starts in this tick
+    EXPECT_EQ(s.GameScreen, 7);
+    EXPECT_EQ(s.FadeState, 1);
+    EXPECT_TRUE(bar->Dead());
+    EXPECT_NE(main->Images().Find("img4.image"), nullptr);
+    EXPECT_EQ(s.Money, 300);  // a new game
+    main->ProcessTick();
+    EXPECT_EQ(main->Engine().Count(), 0);
+}
+
+TEST_F(MainWindowTest, SingleRecordArchiveLoadsAtOnce) {
+    ASSERT_TRUE(Start(DataWithGraphics(1)));
+    main->StartLoading(true);
+    main->ProcessTick();
+    EXPECT_EQ(main->State().GameScreen, 7);
+    EXPECT_NE(main->Images().Find("img0.image"), nullptr);
+}
+
+TEST_F(MainWindowTest, DeviceResetWaitsForAMultipleOf240Ticks) {
+    ASSERT_TRUE(Start());
+    GameState& s = main->State();
+    InputEvent ev;
+    ev.type = InputType::Activate;
+    for (int i = 0; i < 5; ++i) main->ProcessTick();
+    main->HandleEvent(ev);
+    EXPECT_TRUE(s.DeviceResetPending);
+    platform->deviceLost = true;
+    while (s.GameTicks < 239) main->ProcessTick();
+    EXPECT_TRUE(s.DeviceResetPending);
+    main->ProcessTick();  // GameTicks 239 -> 240
+    main->ProcessTick();  // at 240: reset
+    EXPECT_FALSE(s.DeviceResetPending);
+    EXPECT_FALSE(platform->deviceLost);  // taken and handled
+}
+
+TEST_F(MainWindowTest, CurrentPlayerComesFromTheDefaultFile) {
+    fs::create_directories("save");
+    WriteFile("save/default", "\xc2\xe0\xf1\xff\xc2\xe0\xf1\xff\xc2\xe0\xf1\xff\xc2\xe0\xf1\xff\xc2\r\nnext\r\n");
+    ASSERT_TRUE(Start());
+    // Windows-1251 on disk; at most 15 characters kept.
+    EXPECT_EQ(main->State().PlayerName, "ВасяВасяВасяВас");
+}
+
+}  // namespace

@@ -1,0 +1,468 @@
+#include "Simulator.h"
+
+#include "Json.h"
+#include "platform/PngFile.h"
+#include "platform/Text1251.h"
+#include "platform/sdl/SdlRenderDevice.h"
+#include "scene/TSpriteEx.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zelgara::sim {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// The rest of the line after its first `words` words, trimmed.
+std::string Rest(const std::string& line, int words) {
+    std::size_t pos = 0;
+    for (int i = 0; i < words; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    std::size_t start = line.find_first_not_of(" \t", pos);
+    if (start == std::string::npos) return "";
+    std::size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(start, end - start + 1);
+}
+
+long long ToNumber(const std::string& text, const std::string& what) {
+    try {
+        std::size_t used = 0;
+        long long v = std::stoll(text, &used);
+        if (used == text.size()) return v;
+    } catch (const std::exception&) {
+    }
+    throw UsageError("bad " + what + ": \"" + text + "\"");
+}
+
+// "Stock[3]" -> ("Stock", 3); "Money" -> ("Money", nullopt).
+void SplitIndex(const std::string& name, std::string& base, std::optional<int>& index) {
+    auto open = name.find('[');
+    if (open == std::string::npos) {
+        base = name;
+        index.reset();
+        return;
+    }
+    if (name.back() != ']') throw UsageError("bad variable name: " + name);
+    base = name.substr(0, open);
+    index = int(ToNumber(name.substr(open + 1, name.size() - open - 2), "index"));
+}
+
+template <class T>
+struct IsIndexed : std::false_type {};
+template <class T, int A, int B>
+struct IsIndexed<IndexedArray<T, A, B>> : std::true_type {};
+
+void Write(JsonWriter& j, bool v) { j.Value(v); }
+void Write(JsonWriter& j, std::uint8_t v) { j.Value(std::int64_t(v)); }
+void Write(JsonWriter& j, std::int32_t v) { j.Value(std::int64_t(v)); }
+void Write(JsonWriter& j, std::int64_t v) { j.Value(v); }
+void Write(JsonWriter& j, double v) { j.Value(v); }
+void Write(JsonWriter& j, const std::string& v) { j.Value(std::string_view(v)); }
+template <class T, int A, int B>
+void Write(JsonWriter& j, const IndexedArray<T, A, B>& arr) {
+    j.BeginArray();
+    for (const T& v : arr) Write(j, v);
+    j.EndArray();
+}
+
+std::string Text(bool v) { return v ? "true" : "false"; }
+std::string Text(std::uint8_t v) { return std::to_string(int(v)); }
+std::string Text(std::int32_t v) { return std::to_string(v); }
+std::string Text(std::int64_t v) { return std::to_string(v); }
+std::string Text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+std::string Text(const std::string& v) { return v; }
+
+void Assign(bool& v, const std::string& s) {
+    if (s == "1" || s == "true") v = true;
+    else if (s == "0" || s == "false") v = false;
+    else throw UsageError("bad boolean: \"" + s + "\"");
+}
+void Assign(std::uint8_t& v, const std::string& s) {
+    long long n = ToNumber(s, "value");
+    if (n < 0 || n > 255) throw UsageError("value out of range: " + s);
+    v = std::uint8_t(n);
+}
+void Assign(std::int32_t& v, const std::string& s) { v = std::int32_t(ToNumber(s, "value")); }
+void Assign(std::int64_t& v, const std::string& s) { v = ToNumber(s, "value"); }
+void Assign(double& v, const std::string& s) {
+    try {
+        v = std::stod(s);
+    } catch (const std::exception&) {
+        throw UsageError("bad number: \"" + s + "\"");
+    }
+}
+void Assign(std::string& v, const std::string& s) { v = s; }
+
+// Texts of a value for `expect`: numbers in decimal, booleans as true/false
+// (1 and 0 are accepted as well), texts as they are.
+bool SameValue(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return true;
+    if ((actual == "true" && expected == "1") || (actual == "false" && expected == "0")) return true;
+    char* end1 = nullptr;
+    char* end2 = nullptr;
+    double a = std::strtod(actual.c_str(), &end1), b = std::strtod(expected.c_str(), &end2);
+    return !actual.empty() && !expected.empty() && *end1 == 0 && *end2 == 0 && a == b;
+}
+
+class JsonFields : public FieldSink {
+public:
+    explicit JsonFields(JsonWriter& j) : j_(j) {}
+    using FieldSink::Field;
+    void Field(std::string_view name, std::int64_t value) override { j_.Key(name); j_.Value(value); }
+    void Field(std::string_view name, double value) override { j_.Key(name); j_.Value(value); }
+    void Field(std::string_view name, bool value) override { j_.Key(name); j_.Value(value); }
+    void Field(std::string_view name, std::string_view value) override { j_.Key(name); j_.Value(value); }
+
+private:
+    JsonWriter& j_;
+};
+
+struct KeyName {
+    const char* name;
+    zelgara::Key key;
+};
+const KeyName kKeys[] = {
+    {"Escape", Key::Escape}, {"Enter", Key::Enter}, {"Return", Key::Enter}, {"Space", Key::Space},
+    {"Tab", Key::Tab}, {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Insert", Key::Insert},
+    {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up}, {"Down", Key::Down}, {"Home", Key::Home},
+    {"End", Key::End}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
+};
+
+}  // namespace
+
+Simulator::Simulator(std::string dataFolder, std::uint64_t seed) : dataFolder_(std::move(dataFolder)), seed_(seed) {}
+
+Simulator::~Simulator() {
+    if (main_) main_->FormDestroy();
+}
+
+TfrmMain& Simulator::Main() {
+    if (!started_) throw UsageError("the game has not started yet (use `start`)");
+    return *main_;
+}
+
+void Simulator::Send(const InputEvent& ev) {
+    platform_->Input().Push(ev);
+    InputEvent e;
+    while (platform_->Input().PollEvent(e)) Main().HandleEvent(e);
+}
+
+void Simulator::Mouse(InputType type, int x, int y, int wheel) {
+    InputEvent ev;
+    ev.type = type;
+    ev.x = x;
+    ev.y = y;
+    ev.wheel = wheel;
+    Send(ev);
+}
+
+void Simulator::Key(const std::string& spec) {
+    std::string name = spec;
+    std::uint8_t mods = 0;
+    while (true) {
+        auto lower = AsciiLower(name);
+        if (lower.rfind("alt+", 0) == 0) mods |= kModAlt, name.erase(0, 4);
+        else if (lower.rfind("shift+", 0) == 0) mods |= kModShift, name.erase(0, 6);
+        else if (lower.rfind("ctrl+", 0) == 0) mods |= kModControl, name.erase(0, 5);
+        else break;
+    }
+    InputEvent ev;
+    ev.modifiers = mods;
+    char32_t typed = 0;
+    bool found = false;
+    for (const KeyName& k : kKeys)
+        if (AsciiLower(k.name) == AsciiLower(name)) {
+            ev.key = k.key;
+            found = true;
+            typed = k.key == Key::Enter ? U'\r' : k.key == Key::Escape ? char32_t(27)
+                  : k.key == Key::Backspace ? char32_t(8) : k.key == Key::Tab ? U'\t'
+                  : k.key == Key::Space ? U' ' : 0;
+        }
+    if (!found) {
+        if (name.size() > 1 && name[0] == 'F') {
+            long long n = ToNumber(name.substr(1), "key");
+            if (n < 1 || n > 12) throw UsageError("unknown key: " + spec);
+            ev.key = static_cast<zelgara::Key>(int(Key::F1) + int(n) - 1);
+        } else {
+            if (name.empty() || CountCodepoints(name) != 1) throw UsageError("unknown key: " + spec);
+            std::size_t pos = 0;
+            typed = NextCodepoint(name, pos);
+            ev.key = Key::Character;
+            ev.character = typed;
+        }
+    }
+    ev.type = InputType::KeyDown;
+    Send(ev);
+    if (typed && !(mods & (kModAlt | kModControl))) {
+        InputEvent press = ev;
+        press.type = InputType::KeyPress;
+        press.character = typed;
+        Send(press);
+    }
+    ev.type = InputType::KeyUp;
+    Send(ev);
+}
+
+void Simulator::CreatePlayer(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::create_directories("save");
+    const std::string encoded = Utf8ToCp1251(name);
+    std::vector<std::string> names;
+    {
+        std::ifstream in("save/players.lst", std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) names.push_back(line);
+        }
+    }
+    bool known = false;
+    for (const auto& n : names) known |= n == encoded;
+    if (!known) names.push_back(encoded);
+    std::ofstream list("save/players.lst", std::ios::binary | std::ios::trunc);
+    for (const auto& n : names) list << n << "\r\n";
+    std::ofstream def("save/default", std::ios::binary | std::ios::trunc);
+    def << encoded << "\r\n";
+}
+
+std::string Simulator::Dump() {
+    TfrmMain& m = Main();
+    JsonWriter j;
+    j.BeginObject();
+    VisitGameState(m.State(), [&](const char* name, const auto& value) {
+        j.Key(name);
+        Write(j, value);
+    });
+    j.Key("cursor");
+    j.Value(std::int64_t(m.GetPlatform().GetWindow().CurrentCursor()));
+    j.Key("messages");
+    j.BeginArray();
+    j.EndArray();
+    j.Key("sounds");
+    j.BeginArray();
+    j.EndArray();
+    j.Key("particles");
+    j.BeginObject();
+    j.Key("systems");
+    j.Value(std::int64_t(0));
+    j.Key("live");
+    j.Value(std::int64_t(0));
+    j.EndObject();
+    j.Key("objects");
+    j.BeginArray();
+    JsonFields fields(j);
+    TSpriteEngine& engine = m.Engine();
+    for (int i = 0; i < engine.Count(); ++i) {
+        const TSprite* s = engine.Object(i);
+        j.BeginObject();
+        fields.Field("class", s->ClassName());
+        fields.Field("Kind", s->Kind);
+        fields.Field("X", s->X);
+        fields.Field("Y", s->Y);
+        fields.Field("Z", s->Z());
+        fields.Field("Width", s->Width);
+        fields.Field("Height", s->Height);
+        fields.Field("Visible", s->Visible);
+        fields.Field("Group", s->Group);
+        fields.Field("ImageName", s->ImageName());
+        fields.Field("Dead", s->Dead());
+        fields.Field("PatternIndex", s->PatternIndex);
+        if (const TSpriteEx* e = const_cast<TSprite*>(s)->AsSpriteEx()) {
+            j.Key("HitRect");
+            j.BeginArray();
+            for (int v : {e->HitRect.left, e->HitRect.top, e->HitRect.right, e->HitRect.bottom})
+                j.Value(std::int64_t(v));
+            j.EndArray();
+            fields.Field("Hovered", e->Hovered);
+            fields.Field("Pressed", e->Pressed);
+            fields.Field("Locked", e->Locked);
+        }
+        s->DumpFields(fields);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+    return j.Text();
+}
+
+std::string Simulator::ValueOf(const std::string& name) {
+    TfrmMain& m = Main();
+    if (name == "cursor") return std::to_string(m.GetPlatform().GetWindow().CurrentCursor());
+    if (name == "objects") return std::to_string(m.Engine().Count());
+    std::string base;
+    std::optional<int> index;
+    SplitIndex(name, base, index);
+    std::optional<std::string> result;
+    VisitGameState(m.State(), [&](const char* var, const auto& value) {
+        if (base != var) return;
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (IsIndexed<T>::value) {
+            if (!index) throw UsageError(name + " is a table: give an index, as in " + name + "[0]");
+            if (*index < T::kFirst || *index > T::kLast) throw UsageError("index out of range: " + name);
+            result = Text(value[*index]);
+        } else {
+            if (index) throw UsageError(std::string(var) + " is not a table");
+            result = Text(value);
+        }
+    });
+    if (!result) throw UsageError("unknown variable: " + name);
+    return *result;
+}
+
+void Simulator::Set(const std::string& name, const std::string& value) {
+    std::string base;
+    std::optional<int> index;
+    SplitIndex(name, base, index);
+    bool found = false;
+    VisitGameState(Main().State(), [&](const char* var, auto& target) {
+        if (base != var) return;
+        found = true;
+        using T = std::decay_t<decltype(target)>;
+        if constexpr (IsIndexed<T>::value) {
+            if (!index || *index < T::kFirst || *index > T::kLast) throw UsageError("bad index for " + name);
+            Assign(target[*index], value);
+        } else {
+            if (index) throw UsageError(std::string(var) + " is not a table");
+            Assign(target, value);
+        }
+    });
+    if (!found) throw UsageError("unknown variable: " + name);
+}
+
+void Simulator::Screenshot(const std::string& path) {
+    TfrmMain& m = Main();
+    SdlRenderDevice* device = platform_->SdlDevice();
+    auto pixels = device->RenderOffscreen([&] { m.DrawFrame(); }, Color::Black());
+    if (pixels.empty() || !WritePng(path, Window::kWidth, Window::kHeight, pixels))
+        throw std::runtime_error("cannot write screenshot " + path);
+}
+
+void Simulator::Run(const std::string& rawLine, std::FILE* out) {
+    std::string line = rawLine;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    auto w = Words(line);
+    if (w.empty()) return;
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t lo, std::size_t hi) {
+        if (w.size() - 1 < lo || w.size() - 1 > hi)
+            throw UsageError("wrong number of arguments for `" + cmd + "`");
+    };
+    auto num = [&](std::size_t i) { return int(ToNumber(w[i], "argument of `" + cmd + "`")); };
+
+    if (cmd == "player") {
+        if (w.size() < 2) throw UsageError("`player` needs a name");
+        if (started_) throw UsageError("`player` must come before `start`");
+        CreatePlayer(Rest(line, 1));
+    } else if (cmd == "start") {
+        need(0, 0);
+        if (started_) throw UsageError("already started");
+        platform_ = std::make_unique<OffscreenPlatform>(dataFolder_);
+        main_ = std::make_unique<TfrmMain>(*platform_, seed_);
+        if (!main_->FormCreate()) throw std::runtime_error("start-up failed");
+        started_ = true;
+    } else if (cmd == "tick") {
+        need(0, 1);
+        int n = w.size() > 1 ? num(1) : 1;
+        if (n < 0) throw UsageError("negative tick count");
+        for (int i = 0; i < n; ++i) Main().ProcessTick();
+    } else if (cmd == "frame") {
+        need(0, 1);
+        int n = w.size() > 1 ? num(1) : 1;
+        if (n < 0) throw UsageError("negative frame count");
+        for (int i = 0; i < n; ++i) {
+            Main().RenderFrame();
+            Main().ProcessTick();
+        }
+    } else if (cmd == "move") {
+        need(2, 2);
+        Mouse(InputType::MouseMove, num(1), num(2));
+    } else if (cmd == "down" || cmd == "up") {
+        need(2, 3);
+        bool right = w.size() == 4;
+        if (right && w[3] != "right") throw UsageError("expected `right`, got " + w[3]);
+        bool down = cmd == "down";
+        Mouse(right ? (down ? InputType::RightDown : InputType::RightUp) : (down ? InputType::LeftDown : InputType::LeftUp),
+              num(1), num(2));
+        if (!down && !right) Mouse(InputType::WindowClick, num(1), num(2));
+    } else if (cmd == "click") {
+        need(2, 2);
+        int x = num(1), y = num(2);
+        Mouse(InputType::MouseMove, x, y);
+        Mouse(InputType::LeftDown, x, y);
+        Mouse(InputType::LeftUp, x, y);
+        Mouse(InputType::WindowClick, x, y);
+    } else if (cmd == "rclick") {
+        need(2, 2);
+        int x = num(1), y = num(2);
+        Mouse(InputType::MouseMove, x, y);
+        Mouse(InputType::RightDown, x, y);
+        Mouse(InputType::RightUp, x, y);
+    } else if (cmd == "dblclick") {
+        need(2, 2);
+        int x = num(1), y = num(2);
+        Mouse(InputType::MouseMove, x, y);
+        Mouse(InputType::LeftDown, x, y);
+        Mouse(InputType::LeftUp, x, y);
+        Mouse(InputType::WindowClick, x, y);
+        Mouse(InputType::DoubleClick, x, y);
+        Mouse(InputType::LeftUp, x, y);
+        Mouse(InputType::WindowClick, x, y);
+    } else if (cmd == "wheel") {
+        need(3, 3);
+        Mouse(InputType::Wheel, num(1), num(2), num(3));
+    } else if (cmd == "key") {
+        need(1, 1);
+        Main();
+        Key(w[1]);
+    } else if (cmd == "type") {
+        Main();
+        std::string text = Rest(line, 1);
+        for (std::size_t pos = 0; pos < text.size();) {
+            InputEvent ev;
+            ev.type = InputType::KeyPress;
+            ev.character = NextCodepoint(text, pos);
+            Send(ev);
+        }
+    } else if (cmd == "set") {
+        if (w.size() < 3) throw UsageError("`set` needs a name and a value");
+        Set(w[1], Rest(line, 2));
+    } else if (cmd == "dump") {
+        need(0, 0);
+        std::fprintf(out, "%s\n", Dump().c_str());
+    } else if (cmd == "expect") {
+        if (w.size() < 3) throw UsageError("`expect` needs a name and a value");
+        std::string expected = Rest(line, 2);
+        std::string actual = ValueOf(w[1]);
+        if (!SameValue(actual, expected))
+            throw ExpectationFailed("expected " + w[1] + " = " + expected + ", but it is " + actual);
+    } else if (cmd == "screenshot") {
+        need(1, 1);
+        Screenshot(w[1]);
+    } else if (cmd == "spawn") {
+        need(3, 3);
+        Main();
+        throw UsageError("no particle effects are loaded");
+    } else {
+        throw UsageError("unknown command `" + cmd + "`");
+    }
+}
+
+}  // namespace zelgara::sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/TfrmMain.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zelgara::sim {
+
+// A command the simulator cannot run: exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// An `expect` that did not hold: exit status 1.
+struct ExpectationFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs the real game headless, one command at a time.
+class Simulator {
+public:
+    Simulator(std::string dataFolder, std::uint64_t seed);
+    ~Simulator();
+
+    // Runs one line; output goes to `out`. Throws UsageError or
+    // ExpectationFailed.
+    void Run(const std::string& line, std::FILE* out);
+
+private:
+    TfrmMain& Main();
+    void Send(const InputEvent& ev);
+    void Mouse(InputType type, int x, int y, int wheel = 0);
+    void Key(const std::string& name);
+    std::string Dump();
+    std::string ValueOf(const std::string& name);
+    void Set(const std::string& name, const std::string& value);
+    void Screenshot(const std::string& path);
+    void CreatePlayer(const std::string& name);
+
+    std::string dataFolder_;
+    std::uint64_t seed_;
+    std::unique_ptr<OffscreenPlatform> platform_;
+    std::unique_ptr<TfrmMain> main_;
+    bool started_ = false;
+};
+
+}  // namespace zelgara::sim
