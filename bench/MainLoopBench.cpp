@@ -1,0 +1,117 @@
+// The frame loop's costs: ProcessTick with 2,000 moving, animating scene
+// objects; one mouse-move dispatch over 2,000 objects; start-up to the first
+// main-menu frame on the SDL platform (with the resident memory then).
+#include "app/TfrmMain.h"
+#include "platform/null/NullPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "scene/TAnimatedSprite.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+using namespace zelgara;
+
+namespace {
+
+const std::string kData = std::string(ZELGARA_DATA_DIR) + "/";
+
+class Walker : public TAnimatedSprite {
+public:
+    Walker(TSprite* parent, int i) : TAnimatedSprite(parent) {
+        X = float(i % 1000);
+        Y = float((i * 7) % 700);
+        Width = Height = 32;
+        SetAnim("logo.image", 0, 23, 0.3f, true, false, true, Forward);
+    }
+    void DoMove(double moveCount) override {
+        TAnimatedSprite::DoMove(moveCount);
+        MoveTowards(target_ ? 900.0f : 100.0f, 400, true, 2);
+        if (X > 880) target_ = false;
+        if (X < 120) target_ = true;
+        PublishHitRect();
+    }
+
+private:
+    bool target_ = true;
+};
+
+struct Game {
+    NullPlatform platform{kData};
+    TfrmMain main{platform, 7};
+    Game(benchmark::State& state) {
+        if (!main.FormCreate()) state.SkipWithError("start-up failed (is the media built?)");
+        for (int i = 0; i < 2000; ++i) new Walker(&main.Engine(), i);
+    }
+};
+
+void BM_ProcessTick2000Objects(benchmark::State& state) {
+    Game g(state);
+    for (auto _ : state) g.main.ProcessTick();
+    state.counters["objects"] = g.main.Engine().Count();
+}
+BENCHMARK(BM_ProcessTick2000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_MouseMoveDispatch2000Objects(benchmark::State& state) {
+    Game g(state);
+    g.main.ProcessTick();  // publish the hit rectangles
+    InputEvent ev;
+    ev.type = InputType::MouseMove;
+    int i = 0;
+    for (auto _ : state) {
+        ev.x = (i * 13) % 1024;
+        ev.y = (i * 7) % 768;
+        ++i;
+        g.main.HandleEvent(ev);
+    }
+}
+BENCHMARK(BM_MouseMoveDispatch2000Objects)->Unit(benchmark::kMicrosecond);
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+// Start-up on the real platform (a window, or the offscreen/dummy video
+// driver) up to the first presented main-menu frame.
+void BM_StartupToFirstMenuFrame(benchmark::State& state) {
+    auto home = std::filesystem::temp_directory_path() / "zelgara-bench-home";
+    std::filesystem::create_directories(home);
+    std::filesystem::current_path(home);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+        {
+            SdlPlatform platform;
+            TfrmMain main(platform, 1);
+            if (!main.FormCreate()) {
+                state.SkipWithError("start-up failed");
+                break;
+            }
+            main.RenderFrame();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(ms / 1000.0);
+            state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
+            main.FormDestroy();
+        }
+        SDL_Quit();
+    }
+}
+BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
