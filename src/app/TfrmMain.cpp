@@ -1,6 +1,9 @@
 #include "app/TfrmMain.h"
 
+#include "app/TChangePlayer.h"
 #include "app/TLoading.h"
+#include "app/TMainMenuBtn.h"
+#include "game/screens/TGameBtn.h"
 #include "platform/BitmapFont.h"
 #include "platform/ImageData.h"
 #include "platform/Text1251.h"
@@ -22,8 +25,17 @@ constexpr int kCursorNumbers[] = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 20, 21
                                   38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
 
 constexpr int kMaxPlayerNameLength = 15;
+constexpr const char* kMusic = "music_01.mp3";
 
 }  // namespace
+
+const char* const kSoundKeys[24] = {
+    "build.mp3",       "button_1.mp3",    "button_2.mp3",    "button_3.mp3",  "buy.mp3",
+    "coin_1.mp3",      "coin_2.mp3",      "dogovor.mp3",     "elevator.mp3",  "quest_fail.mp3",
+    "makaron.mp3",     "melnica.mp3",     "obrabotka_1.mp3", "obrabotka_2.mp3", "obrabotka_3.mp3",
+    "pekarnya.mp3",    "popup.mp3",       "reward.mp3",      "rinok.mp3",     "sborka_1.mp3",
+    "sborka_2.mp3",    "sborka_3.mp3",    "upgrade.mp3",     "music_01.mp3",
+};
 
 TfrmMain::TfrmMain(Platform& platform, std::uint64_t seed) : platform_(platform), random_(seed) {
     game_ = std::make_unique<Game>(random_);
@@ -38,15 +50,16 @@ bool TfrmMain::FormCreate() {
     try {
         graphics_ = std::make_unique<ArchiveReader>(data + "graphics.dat");
         preload_ = std::make_unique<ArchiveReader>(data + "preloading.dat");
-        particles_ = std::make_unique<ArchiveReader>(data + "particles.dat");
+        particleArchive_ = std::make_unique<ArchiveReader>(data + "particles.dat");
         cursors_ = std::make_unique<ArchiveReader>(data + "cursors.dat");
-        sounds_ = std::make_unique<ArchiveReader>(data + "sounds.dat");
+        soundArchive_ = std::make_unique<ArchiveReader>(data + "sounds.dat");
     } catch (const ArchiveError& e) {
         platform_.ShowFatalError(e.what());
         return false;
     }
 
     LoadSettings();
+    sounds_ = std::make_unique<TSoundSystem>(platform_.Audio());
 
     if (!platform_.InitDevice(fullScreenSetting_)) {
         platform_.ShowFatalError(kDeviceFailure);
@@ -58,21 +71,37 @@ bool TfrmMain::FormCreate() {
 
     engine_ = std::make_unique<TSpriteEngine>(images_.get(), canvas_.get());
     engine_->MouseDispatch = true;
-    game_->AttachEngine(engine_.get());
+    game_->Attach(engine_.get(), &fonts_, this, particles_.get());
 
     timer_.Reset();
     lastPass_ = platform_.NowNanoseconds();
     platform_.GetWindow().SetCursor(1);
 
-    ReadCurrentPlayer();
+    PlaySound(kMusic, true);
+    SetSoundVolume(kMusic, State().MusicVolume);
+    StartMenuCreate();
+    game_->SetStartConst();
     State().GameScreen = 3;
     created_ = true;
+
+    ReadCurrentPlayer();
+    ShowMainMenu();
+    game_->HideGroup("pole");
+    game_->HideGroup("rinok");
+    game_->HideGroup("build");
     return true;
 }
 
 void TfrmMain::DeviceCreated() {
     LoadPreloadMedia();
     images_->AddFromArchive(*graphics_, "particles.image", "particles");
+    // The effects are read from the archive's bytes: nothing is written
+    // beside the game, whose data folder may be read-only.
+    particles_ = std::make_unique<TXParticleManager>(*canvas_, *images_, random_);
+    particles_->SetFileSource(TXParticleManager::ArchiveSource(*particleArchive_));
+    for (const char* name : {"sklad.xml", "pshenica.xml", "ground.xml", "qcomplete.xml", "qfail.xml", "reward.xml"})
+        particles_->LoadFile(name);
+    for (const char* key : kSoundKeys) sounds_->LoadFromArchive(key, *soundArchive_);
     State().ParticleStep = 1.0 / FixedStepTimer::kTicksPerSecond;
 }
 
@@ -105,15 +134,18 @@ void TfrmMain::FormDestroy() {
     if (!created_) return;
     created_ = false;
     loading_.Reset();
+    // The scene first (its objects reach the rest), then what it used.
     engine_.reset();
+    particles_.reset();
+    sounds_.reset();
     fonts_.RemoveAll();
     images_.reset();
     canvas_.reset();
     graphics_.reset();
     preload_.reset();
-    particles_.reset();
+    particleArchive_.reset();
     cursors_.reset();
-    sounds_.reset();
+    soundArchive_.reset();
 }
 
 void TfrmMain::LoadSettings() {
@@ -167,6 +199,7 @@ void TfrmMain::Run() {
 }
 
 void TfrmMain::TimerTick() {
+    if (sounds_) sounds_->Update();
     RenderFrame();
     const std::int64_t now = platform_.NowNanoseconds();
     const int ticks = timer_.Advance(now - lastPass_);
@@ -192,7 +225,11 @@ void TfrmMain::ProcessTick() {
     engine_->Move(1.0);
     // 5. Time.
     ++s.GameTicks;
-    if (s.GameTicks % 60 == 0) ++s.PlaySeconds;
+    if (s.GameTicks % 60 == 0) {
+        ++s.PlaySeconds;
+        // An already playing track just goes on.
+        PlaySound(kMusic, true);
+    }
     // 7. The fade between screens: 9 ticks to black, 9 back.
     if (s.FadeState == 1) {
         s.FadeAlpha += 30;
@@ -211,6 +248,8 @@ void TfrmMain::ProcessTick() {
     int total = 0;
     for (int v : s.Stock) total += v;
     s.StockTotal = total;
+    // 11. The particle effects.
+    if (particles_) particles_->Update(s.ParticleStep);
 }
 
 void TfrmMain::HandleEvent(const InputEvent& ev) {
@@ -250,11 +289,25 @@ void TfrmMain::FormKeyDown(Key key, std::uint8_t modifiers) {
     if (key == Key::Space && s.GameScreen == 4) {
         s.FadeState = 1;
         s.GameScreen = 3;
+        ShowMainMenu();
         return;
+    }
+    if (key == Key::Escape && !optionsShown_ && (s.GameScreen == 7 || s.GameScreen == 8 || s.GameScreen == 9)) {
+        game_->OpenOptions();
+        return;
+    }
+    if (key == Key::Escape && s.GameScreen == 6 && !s.RewardWindowOpen) {
+        game_->HideRewardsGallery();
+        game_->ShowGroup("neutral");
+        game_->ShowGroup("pole");
+        s.GameScreen = 7;
     }
 }
 
-void TfrmMain::FormMouseUp(bool) {}
+void TfrmMain::FormMouseUp(bool rightButton) {
+    // Releasing the right button puts down whatever is in hand.
+    if (rightButton) game_->DropTool();
+}
 
 void TfrmMain::ToggleDisplayMode() {
     Window& window = platform_.GetWindow();
@@ -276,6 +329,55 @@ void TfrmMain::StartLoadedGame() {
     if (s.NewGameRequested) game_->NewGame();
     s.FadeState = 1;
     s.GameScreen = 7;
+    game_->CreateLogo();
+}
+
+void TfrmMain::StartMenuCreate() {
+    changePlayer_ = new TChangePlayer(engine_.get(), *this);
+    for (int kind = TMainMenuBtn::Continue; kind <= TMainMenuBtn::Exit; ++kind)
+        menuButtons_[kind] = new TMainMenuBtn(engine_.get(), *this, kind);
+}
+
+void TfrmMain::ShowMainMenu() {
+    std::ifstream save("save/" + Utf8ToCp1251(State().PlayerName) + ".sav", std::ios::binary);
+    if (auto* b = menuButtons_[TMainMenuBtn::Continue].Get()) b->Visible = bool(save);
+    for (int kind = TMainMenuBtn::Play; kind <= TMainMenuBtn::Exit; ++kind)
+        if (auto* b = menuButtons_[kind].Get()) b->Visible = true;
+    if (auto* c = changePlayer_.Get()) c->Visible = true;
+}
+
+void TfrmMain::HideMainMenu() {
+    for (int kind = TMainMenuBtn::Continue; kind <= TMainMenuBtn::Exit; ++kind)
+        if (auto* b = menuButtons_[kind].Get()) b->Visible = false;
+    if (auto* c = changePlayer_.Get()) c->Visible = false;
+}
+
+void TfrmMain::ShowSettingsDialog() {}
+
+void TfrmMain::ShowOptionsDialog() { optionsShown_ = true; }
+
+void TfrmMain::OpenPlayerSelect() {}
+
+void TfrmMain::PlaySound(const std::string& key, bool looped) {
+    // A sound that is already playing goes on; only a real start is news.
+    if (!sounds_ || !sounds_->IsPlaying(key)) startedSounds_.push_back(key);
+    if (sounds_) sounds_->Play(key, looped);
+}
+
+void TfrmMain::StopSound(const std::string& key) {
+    if (sounds_) sounds_->Stop(key);
+}
+
+void TfrmMain::SetSoundVolume(const std::string& key, int volume) {
+    if (sounds_) sounds_->SetVolume(key, volume);
+}
+
+void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); }
+
+std::vector<std::string> TfrmMain::TakeStartedSounds() {
+    std::vector<std::string> out;
+    out.swap(startedSounds_);
+    return out;
 }
 
 void TfrmMain::RenderFrame() {

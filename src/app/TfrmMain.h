@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/TSoundSystem.h"
 #include "game/Game.h"
+#include "game/GameHost.h"
+#include "particles/TXParticleManager.h"
 #include "platform/Archive.h"
 #include "platform/Canvas.h"
 #include "platform/FixedStepTimer.h"
@@ -14,15 +17,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelgara {
 
+class TChangePlayer;
 class TLoading;
+class TMainMenuBtn;
+
+// The 24 sounds of the game, in the order they are loaded.
+extern const char* const kSoundKeys[24];
 
 // The main window: start-up and shutdown, the frame loop, the screens'
 // backgrounds, keys and the display mode. It owns the platform services,
 // the scene and the game.
-class TfrmMain {
+class TfrmMain : public GameHost {
 public:
     static constexpr const char* kCaption = "ФЕРМА \"ЗЕЛГАРА\"";
     static constexpr const char* kApplicationTitle = "Zelgara";
@@ -30,7 +39,7 @@ public:
     static constexpr const char* kSettingsFile = "settings.opt";
 
     explicit TfrmMain(Platform& platform, std::uint64_t seed);
-    ~TfrmMain();
+    ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
@@ -64,6 +73,25 @@ public:
     // The current player from "save/default" (first line, at most 15 characters).
     void ReadCurrentPlayer();
 
+    // The main menu: made once at start-up, shown and hidden with the screens.
+    void StartMenuCreate();
+    void ShowMainMenu();
+    void HideMainMenu() override;
+    // The dialogs of the control engine.
+    void ShowSettingsDialog();
+    void ShowOptionsDialog() override;
+    void OpenPlayerSelect();
+
+    // GameHost: sounds and the cursor.
+    void PlaySound(const std::string& key, bool looped) override;
+    void StopSound(const std::string& key) override;
+    void SetSoundVolume(const std::string& key, int volume) override;
+    void SetCursor(int number) override;
+    // Keys of the sounds started since the last call (for the scenario tool).
+    std::vector<std::string> TakeStartedSounds();
+    TSoundSystem* Sounds() { return sounds_.get(); }
+    TXParticleManager* Particles() { return particles_.get(); }
+
     // Starts a game through the loading screen: new, or continued.
     void StartLoading(bool newGame);
     // Called by the loading screen in the tick it reads the last record.
@@ -96,7 +124,12 @@ private:
     std::unique_ptr<ImageList> images_;
     FontList fonts_;
     std::unique_ptr<Canvas> canvas_;
-    std::unique_ptr<ArchiveReader> graphics_, preload_, particles_, cursors_, sounds_;
+    std::unique_ptr<ArchiveReader> graphics_, preload_, particleArchive_, cursors_, soundArchive_;
+    std::unique_ptr<TSoundSystem> sounds_;
+    std::unique_ptr<TXParticleManager> particles_;
+    std::vector<std::string> startedSounds_;
+    SpriteRef<TChangePlayer> changePlayer_;
+    SpriteRef<TMainMenuBtn> menuButtons_[6];
     std::unique_ptr<TSpriteEngine> engine_;
     std::unique_ptr<Game> game_;
     FixedStepTimer timer_;
@@ -104,6 +137,8 @@ private:
     bool fullScreenSetting_ = true;
     bool created_ = false;
     bool quit_ = false;
+    // Whether the options dialog is open (the dialogs' engine sets it).
+    bool optionsShown_ = false;
     std::int64_t lastPass_ = 0;
 };
 

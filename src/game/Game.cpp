@@ -1,8 +1,27 @@
 #include "game/Game.h"
 
+#include "game/contracts/TForceForm.h"
+#include "game/field/TActRect.h"
+#include "game/field/TBag.h"
+#include "game/field/TObrab.h"
+#include "game/field/TPole.h"
+#include "game/field/TSbor.h"
+#include "game/field/TSklad.h"
+#include "game/production/TUpgrade.h"
+#include "particles/TXParticleManager.h"
+#include "game/contracts/TGameMessage.h"
+#include "game/screens/TGameBtn.h"
+#include "game/screens/TLogo.h"
+#include "game/screens/TShopMenu.h"
 #include "game/state/GameTexts.h"
+#include "platform/BitmapFont.h"
+#include "platform/FontList.h"
 #include "platform/GameRandom.h"
 #include "platform/Text1251.h"
+#include "scene/TSpriteEngine.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zelgara {
 
@@ -44,8 +63,252 @@ void Game::SetStartConst() {
     s.MouseInterval = RandomRange(90, 180);
 }
 
+void Game::PlayEffect(const std::string& key) {
+    host_->StopSound(key);
+    host_->PlaySound(key, false);
+    host_->SetSoundVolume(key, State.SoundVolume);
+}
+
+void Game::DrawText(int font, std::string_view text, float x, float y, Color top, Color bottom) {
+    Canvas* canvas = engine_->GetCanvas();
+    const BitmapFont* f = fonts_ ? fonts_->Get(font) : nullptr;
+    if (canvas && f) zelgara::DrawText(*canvas, *f, text, x, y, top, bottom);
+}
+
+void Game::ShowGroup(const std::string& group) {
+    for (int i = 0; i < engine_->Count(); ++i) {
+        TSprite* s = engine_->Object(i);
+        if (s->Group == group) s->Visible = true;
+    }
+}
+
+void Game::HideGroup(const std::string& group) {
+    if (group == "build") {
+        // Leaving the buildings silences their machines.
+        for (const char* key : {"elevator.mp3", "melnica.mp3", "pekarnya.mp3", "makaron.mp3"}) host_->StopSound(key);
+    }
+    for (int i = 0; i < engine_->Count(); ++i) {
+        TSprite* s = engine_->Object(i);
+        if (s->Group == group) s->Visible = false;
+    }
+}
+
+void Game::GameButtonsCreate() {
+    for (int kind = TGameBtn::Options; kind <= TGameBtn::GalleryOk; ++kind)
+        buttons_[kind] = new TGameBtn(engine_, *this, kind);
+}
+
+void Game::GameButtonsVisible() {
+    for (int kind : {1, 7, 2, 3, 4, 5, 8})
+        if (TGameBtn* b = buttons_[kind].Get()) b->Visible = true;
+}
+
+TGameBtn* Game::GameButton(int kind) const {
+    return kind >= 1 && kind <= 9 ? buttons_[kind].Get() : nullptr;
+}
+
+void Game::CreateLogo() { Logo = new TLogo(engine_, *this); }
+
+void Game::ShopMenuShow() {
+    GameState& s = State;
+    s.TopZ += 1;
+    auto* menu = new TShopMenu(engine_, *this, 1);
+    menu->SetZ(s.TopZ);
+    ShopMenu = menu;
+    for (int i = 0; i < 4; ++i) shopItems_[i] = new TShopItem(engine_, *this, BagKind(i), s.TopZ + 1);
+    // The menu covers the hoe.
+    if (TObrab* hoe = Obrab.Get()) hoe->Visible = false;
+}
+
+void Game::ShopMenuHide() {
+    if (!ShopMenu || State.GameScreen != 7) return;
+    ShopMenu->Die();
+    ShopMenu.Reset();
+    for (auto& item : shopItems_) {
+        if (TShopItem* i = item.Get()) i->Die();
+        item.Reset();
+    }
+    if (TObrab* hoe = Obrab.Get()) hoe->Visible = true;
+}
+
+void Game::ShopBuildMenuShow() { ShopBuildMenu = new TShopMenu(engine_, *this, 2); }
+
+void Game::ShopBuildMenuHide() {
+    if (!ShopBuildMenu) return;
+    ShopBuildMenu->Die();
+    ShopBuildMenu.Reset();
+}
+
+void Game::ShowRewardsGallery() {
+    if (TGameBtn* ok = GameButton(TGameBtn::GalleryOk)) ok->Visible = true;
+}
+
+void Game::HideRewardsGallery() {
+    if (TGameBtn* ok = GameButton(TGameBtn::GalleryOk)) ok->Visible = false;
+    for (int i = 0; i < engine_->Count(); ++i) {
+        TSprite* s = engine_->Object(i);
+        if (s->Group == "rewards") s->Die();
+    }
+}
+
+void Game::OpenOptions() {
+    GameState& s = State;
+    s.Paused = true;
+    s.PrevGameScreen = s.GameScreen;
+    s.GameScreen = 2;
+    host_->SetSoundVolume("music_01.mp3", 0);
+    host_->ShowOptionsDialog();
+}
+
+void Game::DropTool() {
+    host_->SetCursor(1);
+    State.CurrentTool = 0;
+    for (int i = 0; i < engine_->Count(); ++i) {
+        if (auto* bag = dynamic_cast<TBag*>(engine_->Object(i)); bag && bag->InHand) {
+            bag->X = bag->HomeX;
+            bag->Y = bag->HomeY;
+            bag->InHand = false;
+        }
+    }
+}
+
+TBag* Game::BagInHand(BagKind kind) {
+    for (int i = 0; i < engine_->Count(); ++i)
+        if (auto* bag = dynamic_cast<TBag*>(engine_->Object(i)); bag && bag->InHand && bag->Bag() == kind) return bag;
+    return nullptr;
+}
+
+TBag* Game::FirstBagInHand() {
+    for (int i = 0; i < engine_->Count(); ++i)
+        if (auto* bag = dynamic_cast<TBag*>(engine_->Object(i)); bag && bag->InHand) return bag;
+    return nullptr;
+}
+
+void Game::SpawnEffect(const char* name, float x, float y) {
+    if (particles_) particles_->Spawn(name, {x, y});
+}
+
+void Game::StopAllEffects() {
+    if (particles_) particles_->StopAll();
+}
+
+namespace {
+
+struct PlotPlace {
+    float x, y;
+    int z;
+};
+
+// The plots each field level adds, in creation order.
+std::vector<PlotPlace> PlotsOfLevel(int level) {
+    std::vector<PlotPlace> out;
+    if (level == 1) {
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) out.push_back({float(419 + 62 * col), float(260 + 62 * row), 10 + 5 * row});
+        return out;
+    }
+    // A ring around the field below: top row, left column, bottom row, right column.
+    const int n = level == 2 ? 5 : 7;
+    const float left = level == 2 ? 357 : 295, top = level == 2 ? 198 : 136;
+    const int topZ = level == 2 ? 5 : 0;
+    for (int col = 0; col < n; ++col) out.push_back({left + 62.0f * float(col), top, topZ});
+    for (int row = 1; row < n - 1; ++row) out.push_back({left, top + 62.0f * float(row), topZ + 5 * row});
+    for (int col = 0; col < n; ++col) out.push_back({left + 62.0f * float(col), top + 62.0f * float(n - 1), topZ + 5 * (n - 1)});
+    for (int row = 1; row < n - 1; ++row)
+        out.push_back({left + 62.0f * float(n - 1), top + 62.0f * float(row), topZ + 5 * row});
+    return out;
+}
+
+}  // namespace
+
+void Game::CreatePlots(int level) {
+    for (const PlotPlace& p : PlotsOfLevel(level)) {
+        State.PlotCount += 1;
+        LastPole = new TPole(engine_, *this, p.x, p.y, p.z, State.PlotCount);
+    }
+}
+
+void Game::PoleCreate1() {
+    State.PoleLevel = 1;
+    State.PoleUpgradePrice = 400;
+    CreatePlots(1);
+    PoleUpgrade = new TUpgrade(engine_, *this, TUpgrade::Field, 615, 260);
+    PoleUpgrade->SetZ(0);
+}
+
+void Game::PoleCreate2() {
+    State.PoleLevel = 2;
+    State.PoleUpgradePrice = 900;
+    CreatePlots(2);
+    PoleUpgrade = new TUpgrade(engine_, *this, TUpgrade::Field, 670, 198);
+    PoleUpgrade->SetZ(0);
+}
+
+void Game::PoleCreate3() {
+    State.PoleLevel = 3;
+    CreatePlots(3);
+}
+
+void Game::SborCreate() {
+    Sbor = new TSbor(engine_, *this);
+    SborUpgrade = new TUpgrade(engine_, *this, TUpgrade::Scythe, 960, 450);
+    State.ScytheCapacity = 3;
+    State.HarvestTime = 5;
+}
+
+void Game::ObrabCreate() {
+    Obrab = new TObrab(engine_, *this);
+    ObrabUpgrade = new TUpgrade(engine_, *this, TUpgrade::Hoe, 30, 450);
+    State.TillTime = 5;
+}
+
+void Game::SkladCreate() {
+    Sklad = new TSklad(engine_, *this);
+    SkladBar = new TProgressBar(engine_, *this);
+    SkladUpgrade = new TUpgrade(engine_, *this, TUpgrade::Warehouse, 30, 80);
+}
+
+void Game::ActRectsCreate() {
+    Shelf1 = new TActRect(engine_, *this, 125, 220, 95, 200);
+    Shelf2 = new TActRect(engine_, *this, 745, 185, 120, 225);
+}
+
+int Game::ObrabLevel() const {
+    const TObrab* hoe = Obrab.Get();
+    return hoe ? std::clamp<int>(hoe->Level, 1, 3) : 1;
+}
+
+int Game::SborLevel() const {
+    const TSbor* scythe = Sbor.Get();
+    return scythe ? std::clamp<int>(scythe->Level, 1, 3) : 1;
+}
+
+int Game::SkladLevel() const {
+    const TSklad* sklad = Sklad.Get();
+    return sklad ? std::clamp<int>(sklad->Level, 1, 3) : 1;
+}
+
+TGameMessage* Game::ShowMessage(float x, float y, int targetX, int targetY, const std::string& text) {
+    auto* message = new TGameMessage(engine_, *this);
+    message->X = x;
+    message->Y = y;
+    message->TargetX = targetX;
+    message->TargetY = targetY;
+    message->Text = text;
+    GameMessage = message;
+    return message;
+}
+
 void Game::NewGame() {
     GameState& s = State;
+    GameButtonsCreate();
+    GameButtonsVisible();
+    ActRectsCreate();
+    SkladCreate();
+    SborCreate();
+    ObrabCreate();
+    PoleCreate1();
+    HideGroup("rinok");
     SetStartConst();
     s.Money = 300;
     s.GameTicks = 0;
@@ -81,6 +344,9 @@ void Game::NewGame() {
     s.RewardGot.Fill(false);
     s.QuestsDone = s.WheatHarvested = s.GrainMade = s.FlourMade = s.BakeryMade = s.PastaMade = 0;
     s.UpgradesDone = s.PlaySeconds = s.RewardsCount = 0;
+    // The tutorial shows these as it goes.
+    for (int kind : {TGameBtn::Field, TGameBtn::Market, TGameBtn::Buildings, TGameBtn::Rewards})
+        if (TGameBtn* b = GameButton(kind)) b->Visible = false;
 }
 
 }  // namespace zelgara

@@ -13,6 +13,8 @@ const Image* ImageList::Add(const ImageData& data, std::string name) {
         device_.DestroyTexture(slot->texture);
     } else {
         slot = std::make_unique<Image>();
+        // Holders that found no picture under this name may find one now.
+        ++generation_;
     }
     Image& image = *slot;
     image.name = std::move(name);

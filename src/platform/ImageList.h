@@ -32,7 +32,8 @@ public:
     const Image* Find(std::string_view name) const;
     int Count() const { return static_cast<int>(images_.size()); }
     // Removing invalidates pointers to the removed images; holders that
-    // cache a pointer compare Generation() to know when to look again.
+    // cache a pointer compare Generation() (which changes on every removal
+    // and every new name) to know when to look again.
     void Remove(std::string_view name);
     void RemoveAll();
     std::uint64_t Generation() const { return generation_; }

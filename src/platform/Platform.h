@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AudioDevice.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
 
@@ -21,6 +22,8 @@ public:
     virtual bool InitDevice(bool fullScreen) = 0;
     virtual Window& GetWindow() = 0;
     virtual RenderDevice& Device() = 0;
+    // Where sounds play (exists before the window does).
+    virtual AudioDevice& Audio() = 0;
     // Whether presenting waits for the display (so the loop need not sleep).
     virtual bool HasVsync() const = 0;
     // True when the renderer lost its textures since the last call, so that

@@ -23,6 +23,7 @@ public:
 
     T* Get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
     T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
 private:

@@ -113,7 +113,13 @@ void TSprite::DoDraw() {
     p.flip = FlipY;
     p.rotate = drawMode_ == 1;
     p.angle = Angle;
-    canvas->DrawImage(*image, PatternIndex, X, Y, p);
+    if (drawMode_ == 1) {
+        // Rotated drawing is placed by the picture's centre.
+        const float w = float(image->patternWidth) * ScaleX, h = float(image->patternHeight) * ScaleY;
+        canvas->DrawImage(*image, PatternIndex, X - w / 2, Y - h / 2, p);
+    } else {
+        canvas->DrawImage(*image, PatternIndex, X, Y, p);
+    }
 }
 
 void TSprite::MoveTowards(float tx, float ty, bool face, float speed) {

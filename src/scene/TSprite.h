@@ -43,6 +43,7 @@ public:
 
     int Z() const { return z_; }
     const std::string& ImageName() const { return imageName_; }
+    // 0 plain; 1 rotated by Angle and placed by its centre at (X, Y).
     int DrawMode() const { return drawMode_; }
     bool Dead() const { return dead_; }
 

@@ -209,7 +209,8 @@ TEST_F(MainWindowTest, LoadingReadsOneRecordPerTickAndNeverShowsTheEnd) {
     EXPECT_NE(main->Images().Find("img4.image"), nullptr);
     EXPECT_EQ(s.Money, 300);  // a new game
     main->ProcessTick();
-    EXPECT_EQ(main->Engine().Count(), 0);
+    for (int i = 0; i < main->Engine().Count(); ++i)
+        EXPECT_EQ(dynamic_cast<TLoading*>(main->Engine().Object(i)), nullptr) << "the bar is freed";
 }
 
 TEST_F(MainWindowTest, SingleRecordArchiveLoadsAtOnce) {

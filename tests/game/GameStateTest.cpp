@@ -1,3 +1,4 @@
+#include "TestHost.h"
 #include "game/Game.h"
 #include "platform/GameRandom.h"
 #include "platform/Text1251.h"
@@ -15,8 +16,8 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 }
 
 TEST(NewGame, StartingValues) {
-    GameRandom rng(3);
-    Game game(rng);
+    zelgara::testing::GameFixture f;
+    Game& game = f.game;
     GameState& s = game.State;
     s.Money = 12345;
     s.Stock[4] = 9;

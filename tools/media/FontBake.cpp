@@ -198,7 +198,8 @@ BakedFont BakeFont(const std::string& name, const FontStyle& style) {
         std::snprintf(line, sizeof line,
                       "  <glyph code=\"%u\" x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\" ox=\"%d\" oy=\"%d\" adv=\"%d\"/>\n",
                       unsigned(g.cp), g.x, g.y, g.img.width, g.img.height, g.cov.left - pad,
-                      ascent - g.cov.top - pad, g.cov.advance);
+                      ascent - g.cov.top - pad,
+                      g.cov.advance + style.tracking * (g.cp == U' ' ? 2 : 1));
         out.descriptor += line;
     }
     out.descriptor += "</font>\n";

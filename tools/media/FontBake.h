@@ -12,6 +12,7 @@ struct FontStyle {
     std::string face;     // TTF/OTF path
     int pixelSize = 12;
     float outline = 0;    // dark outline radius in pixels, 0 for none
+    int tracking = 0;     // extra advance per letter (the space takes twice as much)
     std::uint8_t outlineR = 0x3a, outlineG = 0x22, outlineB = 0x10;
 };
 

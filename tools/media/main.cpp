@@ -1,7 +1,9 @@
 // Builds the game's media archives from the sources in assets/:
-//   zelgara-media --assets DIR --out DIR [--cache DIR]
+//   zelgara-media --assets DIR --out DIR [--cache DIR] [--sounds DIR]
 // Images are rendered from SVG per frame, fonts from TTF faces, cursors from
-// SVG with their hot spots; everything is packed into the six archives.
+// SVG with their hot spots; the sounds (MP3 files made by zelgara-soundgen)
+// are taken from the --sounds folder; everything is packed into the six
+// archives.
 // Rendered images are cached by the hash of everything that makes them, so
 // a rebuild only renders what changed.
 #include "FontBake.h"
@@ -116,8 +118,8 @@ void BleedEdges(std::vector<std::uint8_t>& rgba, int w, int h) {
 
 class MediaBuilder {
 public:
-    MediaBuilder(fs::path assets, fs::path out, fs::path cache)
-        : assets_(std::move(assets)), out_(std::move(out)), cache_(std::move(cache)) {}
+    MediaBuilder(fs::path assets, fs::path out, fs::path cache, fs::path sounds)
+        : assets_(std::move(assets)), out_(std::move(out)), cache_(std::move(cache)), sounds_(std::move(sounds)) {}
 
     void Run() {
         auto start = std::chrono::steady_clock::now();
@@ -147,8 +149,11 @@ public:
         for (const CursorEntry& c : cursors_)
             archives.at("cursors").Add(std::to_string(c.number) + ".c", RecordType::Cursor, RenderCursor(c));
 
-        AddFolder(archives.at("particles"), "effects", ".xml", RecordType::Effect);
-        AddFolder(archives.at("sounds"), "sounds-built", ".mp3", RecordType::Sound);
+        AddFolder(archives.at("particles"), assets_ / "effects", ".xml", RecordType::Effect);
+        if (!sounds_.empty()) {
+            if (!fs::is_directory(sounds_)) throw std::runtime_error("no sounds folder " + sounds_.string());
+            AddFolder(archives.at("sounds"), sounds_, ".mp3", RecordType::Sound);
+        }
 
         for (auto& [name, writer] : archives) {
             fs::path path = out_ / (name + ".dat");
@@ -190,7 +195,7 @@ private:
 
     void ReadFonts() {
         for (const auto& row : ReadTable((assets_ / "fonts.txt").string())) {
-            if (row.size() != 6) throw std::runtime_error("fonts.txt: expected 6 columns");
+            if (row.size() != 7) throw std::runtime_error("fonts.txt: expected 7 columns");
             FontEntry f;
             f.index = ToInt(row[0], "fonts.txt");
             f.name = row[1];
@@ -198,6 +203,7 @@ private:
             f.style.face = row[3];
             f.style.pixelSize = ToInt(row[4], "fonts.txt");
             f.style.outline = std::stof(row[5]);
+            f.style.tracking = ToInt(row[6], "fonts.txt");
             fonts_.push_back(f);
         }
         std::stable_sort(fonts_.begin(), fonts_.end(),
@@ -316,8 +322,7 @@ private:
         return EncodeCursor(cursor);
     }
 
-    void AddFolder(ArchiveWriter& writer, const std::string& folder, const std::string& ext, RecordType type) {
-        fs::path dir = assets_ / folder;
+    void AddFolder(ArchiveWriter& writer, const fs::path& dir, const std::string& ext, RecordType type) {
         if (!fs::exists(dir)) return;
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -330,7 +335,7 @@ private:
         }
     }
 
-    fs::path assets_, out_, cache_;
+    fs::path assets_, out_, cache_, sounds_;
     Palette palette_;
     std::vector<ImageEntry> images_;
     std::vector<FontEntry> fonts_;
@@ -342,24 +347,25 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string assets, out, cache;
+    std::string assets, out, cache, sounds;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
         if (opt == "--assets") assets = argv[i + 1];
         else if (opt == "--out") out = argv[i + 1];
         else if (opt == "--cache") cache = argv[i + 1];
+        else if (opt == "--sounds") sounds = argv[i + 1];
         else {
             std::fprintf(stderr, "unknown option %s\n", opt.c_str());
             return 2;
         }
     }
     if (assets.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: zelgara-media --assets DIR --out DIR [--cache DIR]\n");
+        std::fprintf(stderr, "usage: zelgara-media --assets DIR --out DIR [--cache DIR] [--sounds DIR]\n");
         return 2;
     }
     if (cache.empty()) cache = (fs::path(out) / ".cache").string();
     try {
-        MediaBuilder(assets, out, cache).Run();
+        MediaBuilder(assets, out, cache, sounds).Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zelgara-media: %s\n", e.what());
         return 1;

@@ -4,7 +4,10 @@
 #include "platform/PngFile.h"
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "game/contracts/TGameMessage.h"
 #include "scene/TSpriteEx.h"
+
+#include <cctype>
 
 #include <cmath>
 #include <filesystem>
@@ -121,6 +124,19 @@ bool SameValue(const std::string& actual, const std::string& expected) {
     double a = std::strtod(actual.c_str(), &end1), b = std::strtod(expected.c_str(), &end2);
     return !actual.empty() && !expected.empty() && *end1 == 0 && *end2 == 0 && a == b;
 }
+
+class TextFields : public FieldSink {
+public:
+    explicit TextFields(std::map<std::string, std::string>& out) : out_(out) {}
+    using FieldSink::Field;
+    void Field(std::string_view name, std::int64_t value) override { out_[std::string(name)] = std::to_string(value); }
+    void Field(std::string_view name, double value) override { out_[std::string(name)] = Text(value); }
+    void Field(std::string_view name, bool value) override { out_[std::string(name)] = Text(value); }
+    void Field(std::string_view name, std::string_view value) override { out_[std::string(name)] = std::string(value); }
+
+private:
+    std::map<std::string, std::string>& out_;
+};
 
 class JsonFields : public FieldSink {
 public:
@@ -243,8 +259,45 @@ void Simulator::CreatePlayer(const std::string& name) {
     def << encoded << "\r\n";
 }
 
+void Simulator::CollectSounds() {
+    for (auto& s : Main().TakeStartedSounds()) sounds_.push_back(std::move(s));
+}
+
+std::vector<std::string> Simulator::MessageTexts() {
+    std::vector<std::string> texts;
+    TSpriteEngine& engine = Main().Engine();
+    for (int i = 0; i < engine.Count(); ++i)
+        if (auto* m = dynamic_cast<TGameMessage*>(engine.Object(i)); m && !m->Dead()) texts.push_back(m->Text);
+    return texts;
+}
+
+std::map<std::string, std::string> Simulator::FieldsOf(const TSprite& s) {
+    std::map<std::string, std::string> out;
+    TextFields f(out);
+    f.Field("class", s.ClassName());
+    f.Field("Kind", s.Kind);
+    f.Field("X", s.X);
+    f.Field("Y", s.Y);
+    f.Field("Z", s.Z());
+    f.Field("Width", s.Width);
+    f.Field("Height", s.Height);
+    f.Field("Visible", s.Visible);
+    f.Field("Group", s.Group);
+    f.Field("ImageName", s.ImageName());
+    f.Field("Dead", s.Dead());
+    f.Field("PatternIndex", s.PatternIndex);
+    if (const TSpriteEx* e = const_cast<TSprite&>(s).AsSpriteEx()) {
+        f.Field("Hovered", e->Hovered);
+        f.Field("Pressed", e->Pressed);
+        f.Field("Locked", e->Locked);
+    }
+    s.DumpFields(f);
+    return out;
+}
+
 std::string Simulator::Dump() {
     TfrmMain& m = Main();
+    CollectSounds();
     JsonWriter j;
     j.BeginObject();
     VisitGameState(m.State(), [&](const char* name, const auto& value) {
@@ -255,16 +308,20 @@ std::string Simulator::Dump() {
     j.Value(std::int64_t(m.GetPlatform().GetWindow().CurrentCursor()));
     j.Key("messages");
     j.BeginArray();
+    for (const auto& text : MessageTexts()) j.Value(std::string_view(text));
     j.EndArray();
     j.Key("sounds");
     j.BeginArray();
+    for (const auto& key : sounds_) j.Value(std::string_view(key));
     j.EndArray();
+    sounds_.clear();
     j.Key("particles");
     j.BeginObject();
+    TXParticleManager* particles = m.Particles();
     j.Key("systems");
-    j.Value(std::int64_t(0));
+    j.Value(std::int64_t(particles ? particles->Count() : 0));
     j.Key("live");
-    j.Value(std::int64_t(0));
+    j.Value(std::int64_t(particles ? particles->LiveCount() : 0));
     j.EndObject();
     j.Key("objects");
     j.BeginArray();
@@ -307,6 +364,46 @@ std::string Simulator::ValueOf(const std::string& name) {
     TfrmMain& m = Main();
     if (name == "cursor") return std::to_string(m.GetPlatform().GetWindow().CurrentCursor());
     if (name == "objects") return std::to_string(m.Engine().Count());
+    if (name == "particles.systems") return std::to_string(m.Particles() ? m.Particles()->Count() : 0);
+    if (name == "particles.live") return std::to_string(m.Particles() ? m.Particles()->LiveCount() : 0);
+    if (name == "sounds") {
+        // Started since the last dump, in order, joined by commas.
+        CollectSounds();
+        std::string joined;
+        for (const auto& key : sounds_) joined += (joined.empty() ? "" : ",") + key;
+        return joined;
+    }
+    if (name == "messages") {
+        std::string joined;
+        for (const auto& text : MessageTexts()) joined += (joined.empty() ? "" : "|") + text;
+        return joined;
+    }
+    // count.CLASS: live objects of a class; CLASS[KIND].FIELD: a field of the
+    // first live object of that class and kind.
+    if (name.rfind("count.", 0) == 0) {
+        int n = 0;
+        for (int i = 0; i < m.Engine().Count(); ++i) {
+            const TSprite* s = m.Engine().Object(i);
+            n += !s->Dead() && name.substr(6) == s->ClassName();
+        }
+        return std::to_string(n);
+    }
+    if (auto open = name.find('['), dot = name.find("]."); open != std::string::npos && dot != std::string::npos &&
+                                                             std::isupper(static_cast<unsigned char>(name[0])) &&
+                                                             name[0] == 'T') {
+        const std::string cls = name.substr(0, open);
+        const int kind = int(ToNumber(name.substr(open + 1, dot - open - 1), "kind"));
+        const std::string field = name.substr(dot + 2);
+        for (int i = 0; i < m.Engine().Count(); ++i) {
+            const TSprite* s = m.Engine().Object(i);
+            if (s->Dead() || cls != s->ClassName() || s->Kind != kind) continue;
+            auto fields = FieldsOf(*s);
+            auto it = fields.find(field);
+            if (it == fields.end()) throw UsageError(cls + " has no field " + field);
+            return it->second;
+        }
+        throw ExpectationFailed("no live " + cls + " of kind " + std::to_string(kind));
+    }
     std::string base;
     std::optional<int> index;
     SplitIndex(name, base, index);
@@ -328,6 +425,26 @@ std::string Simulator::ValueOf(const std::string& name) {
 }
 
 void Simulator::Set(const std::string& name, const std::string& value) {
+    // CLASS[KIND].FIELD: a common field of the first live object of that
+    // class and kind (as the tutorial and other later steps would set it).
+    if (auto open = name.find('['), dot = name.find("]."); !name.empty() && name[0] == 'T' &&
+                                                             open != std::string::npos && dot != std::string::npos) {
+        const std::string cls = name.substr(0, open);
+        const int kind = int(ToNumber(name.substr(open + 1, dot - open - 1), "kind"));
+        const std::string field = name.substr(dot + 2);
+        TSpriteEngine& engine = Main().Engine();
+        for (int i = 0; i < engine.Count(); ++i) {
+            TSprite* s = engine.Object(i);
+            if (s->Dead() || cls != s->ClassName() || s->Kind != kind) continue;
+            if (field == "Visible") Assign(s->Visible, value);
+            else if (field == "X") s->X = float(ToNumber(value, "X"));
+            else if (field == "Y") s->Y = float(ToNumber(value, "Y"));
+            else if (field == "Locked" && s->AsSpriteEx()) Assign(s->AsSpriteEx()->Locked, value);
+            else throw UsageError("cannot set " + field + " of " + cls);
+            return;
+        }
+        throw UsageError("no live " + cls + " of kind " + std::to_string(kind));
+    }
     std::string base;
     std::optional<int> index;
     SplitIndex(name, base, index);
@@ -409,6 +526,27 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
         Mouse(InputType::LeftDown, x, y);
         Mouse(InputType::LeftUp, x, y);
         Mouse(InputType::WindowClick, x, y);
+    } else if (cmd == "clickon") {
+        // A full click at the middle of the first live CLASS[KIND].
+        need(1, 1);
+        const std::string& target = w[1];
+        auto open = target.find('['), close = target.find(']');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            throw UsageError("`clickon` needs CLASS[KIND], got " + target);
+        const std::string cls = target.substr(0, open);
+        const int kind = int(ToNumber(target.substr(open + 1, close - open - 1), "kind"));
+        TSpriteEngine& engine = Main().Engine();
+        const TSprite* found = nullptr;
+        for (int i = 0; i < engine.Count() && !found; ++i) {
+            const TSprite* s = engine.Object(i);
+            if (!s->Dead() && cls == s->ClassName() && s->Kind == kind) found = s;
+        }
+        if (!found) throw ExpectationFailed("no live " + target + " to click");
+        const int x = int(found->X) + found->Width / 2, y = int(found->Y) + found->Height / 2;
+        Mouse(InputType::MouseMove, x, y);
+        Mouse(InputType::LeftDown, x, y);
+        Mouse(InputType::LeftUp, x, y);
+        Mouse(InputType::WindowClick, x, y);
     } else if (cmd == "rclick") {
         need(2, 2);
         int x = num(1), y = num(2);
@@ -458,8 +596,9 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
         Screenshot(w[1]);
     } else if (cmd == "spawn") {
         need(3, 3);
-        Main();
-        throw UsageError("no particle effects are loaded");
+        TXParticleManager* particles = Main().Particles();
+        if (!particles || !particles->FindSettings(w[1])) throw UsageError("unknown effect `" + w[1] + "`");
+        particles->Spawn(w[1], {float(num(2)), float(num(3))});
     } else {
         throw UsageError("unknown command `" + cmd + "`");
     }

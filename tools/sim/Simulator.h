@@ -3,6 +3,7 @@
 #include "app/TfrmMain.h"
 #include "platform/sdl/SdlPlatform.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,10 @@ private:
     void Mouse(InputType type, int x, int y, int wheel = 0);
     void Key(const std::string& name);
     std::string Dump();
+    // The named fields of one scene object as texts, as the dump gives them.
+    std::map<std::string, std::string> FieldsOf(const TSprite& sprite);
+    void CollectSounds();
+    std::vector<std::string> MessageTexts();
     std::string ValueOf(const std::string& name);
     void Set(const std::string& name, const std::string& value);
     void Screenshot(const std::string& path);
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<OffscreenPlatform> platform_;
     std::unique_ptr<TfrmMain> main_;
     bool started_ = false;
+    std::vector<std::string> sounds_;  // started since the last dump
 };
 
 }  // namespace zelgara::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/null/NullAudioDevice.h"
 #include "platform/null/NullRenderDevice.h"
 #include "platform/null/NullWindow.h"
 
@@ -25,6 +26,7 @@ public:
     Window& GetWindow() override { return window_; }
     NullWindow& Input() { return window_; }
     RenderDevice& Device() override { return *device_; }
+    AudioDevice& Audio() override { return audio; }
     bool HasVsync() const override { return true; }
     bool TakeDeviceLost() override {
         bool lost = deviceLost;
@@ -39,6 +41,7 @@ public:
     bool deviceLost = false;
     std::int64_t now = 0;
     std::vector<std::string> fatalErrors;
+    NullAudioDevice audio;
 
 private:
     std::string dataFolder_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/null/NullAudioDevice.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <memory>
@@ -17,6 +19,7 @@ public:
     bool InitDevice(bool fullScreen) override;
     Window& GetWindow() override { return *window_; }
     RenderDevice& Device() override;
+    AudioDevice& Audio() override { return audio_; }
     bool HasVsync() const override { return window_ && window_->HasVsync(); }
     bool TakeDeviceLost() override { return window_ && window_->TakeDeviceLost(); }
     void ShowFatalError(const std::string& message) override { zelgara::ShowFatalError(message); }
@@ -24,6 +27,7 @@ public:
     void SleepNanoseconds(std::int64_t ns) override;
 
 private:
+    SdlAudioDevice audio_;
     std::unique_ptr<SdlWindow> window_;
 };
 
@@ -39,6 +43,8 @@ public:
     Window& GetWindow() override { return window_; }
     NullWindow& Input() { return window_; }
     RenderDevice& Device() override;
+    AudioDevice& Audio() override { return audio_; }
+    NullAudioDevice& Sounds() { return audio_; }
     SdlRenderDevice* SdlDevice() { return device_.get(); }
     bool HasVsync() const override { return true; }
     bool TakeDeviceLost() override { return false; }
@@ -49,6 +55,7 @@ public:
 private:
     std::string dataFolder_;
     NullWindow window_;
+    NullAudioDevice audio_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;

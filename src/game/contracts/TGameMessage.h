@@ -1,0 +1,35 @@
+#pragma once
+
+#include "scene/TSpriteEx.h"
+
+#include <string>
+
+namespace zelgara {
+
+class Game;
+
+// A short text that drifts towards a point and fades out in 50 ticks: how
+// the game refuses an action or announces an outcome.
+class TGameMessage : public TSpriteEx {
+public:
+    static constexpr const char* kDefaultText = "Недостаточно денег!";
+
+    TGameMessage(TSprite* parent, Game& game);
+
+    int TargetX = 0;
+    int TargetY = 0;
+    std::string Text = kDefaultText;
+    Color TextColor{255, 66, 0, 255};
+    double Opacity = 1.0;
+    std::uint8_t FontIndex = 0;
+
+    void DoMove(double moveCount) override;
+    void DoDraw() override;
+    const char* ClassName() const override { return "TGameMessage"; }
+    void DumpFields(FieldSink& out) const override;
+
+private:
+    Game& game_;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,152 @@
+#include "game/field/TBag.h"
+
+#include "game/Game.h"
+#include "scene/TSpriteEngine.h"
+
+#include <cmath>
+#include <string>
+
+namespace zelgara {
+
+namespace {
+
+const BagInfo kBags[] = {
+    {"TSemenaSmall", 30, 3, 35, 40, "semena_small0.image", "semena_small1.image", "semena_small2.image"},
+    {"TSemenaBig", 140, 15, 45, 58, "semena_big0.image", "semena_big1.image", "semena_big2.image"},
+    {"TUdobSmall", 15, 3, 39, 32, "udob_small0.image", "udob_small1.image", "udob_small2.image"},
+    {"TUdobBig", 70, 15, 48, 60, "udob_big0.image", "udob_big1.image", "udob_big2.image"},
+};
+
+struct ShopSlot {
+    const char* className;
+    float x, y;
+    int width, height;
+    float labelX, labelY;
+};
+const ShopSlot kShop[] = {
+    {"TSemenaSmallinShop", 50, 390, 35, 50, 5, 62},
+    {"TSemenaBiginShop", 130, 390, 45, 58, 15, 62},
+    {"TUdobSmallinShop", 45, 520, 39, 32, 10, 40},
+    {"TUdobBiginShop", 130, 495, 48, 60, 15, 67},
+};
+
+}  // namespace
+
+const BagInfo& InfoOf(BagKind kind) { return kBags[int(kind)]; }
+
+TBag::TBag(TSprite* parent, Game& game, BagKind kind, float x, float y, int z)
+    : TAnimatedSprite(parent), game_(game), kind_(kind) {
+    const BagInfo& info = InfoOf(kind);
+    SetImageName(info.fullImage);
+    X = HomeX = x;
+    Y = HomeY = y;
+    Width = info.width;
+    Height = info.height;
+    Uses = info.uses;
+    SetZ(z);
+    Group = "pole";
+}
+
+void TBag::DoMove(double moveCount) {
+    TAnimatedSprite::DoMove(moveCount);
+    if (InHand || !Visible)
+        HitRect = {};
+    else
+        PublishHitRect();
+    if (InHand) {
+        X = float(Engine().CursorX());
+        Y = float(Engine().CursorY());
+    }
+    if (Uses < InfoOf(kind_).uses) SetImageName(InfoOf(kind_).usedImage);
+    if (Uses <= 0 && !Dead()) {
+        Die();
+        game_.DropTool();
+    }
+}
+
+void TBag::DoDraw() {
+    TAnimatedSprite::DoDraw();
+    game_.DrawText(1, std::to_string(Uses), X + float(Width / 2), Y + float(Height / 2), Color::White(),
+                   {255, 0, 0, 255});
+}
+
+void TBag::OnLMouseDown() {
+    GameState& s = game_.State;
+    if (kind_ == BagKind::SmallSeeds) {
+        // Taking small seeds keeps a fertiliser bag in hand as it is.
+        if (s.CurrentTool == 3) return;
+    } else {
+        game_.DropTool();
+    }
+    s.CurrentTool = IsSeeds() ? 3 : 4;
+    game_.Host().SetCursor(3);
+    InHand = true;
+    HomeX = X;
+    HomeY = Y;
+    switch (kind_) {
+        case BagKind::SmallSeeds: s.SeedKind = 0; break;
+        case BagKind::BigSeeds: s.SeedKind = 1; break;
+        case BagKind::SmallFertiliser: s.UdobKind = 0; break;
+        case BagKind::BigFertiliser: s.UdobKind = 1; break;
+    }
+}
+
+void TBag::DumpFields(FieldSink& out) const {
+    out.Field("Uses", Uses);
+    out.Field("InHand", InHand);
+    out.Field("HomeX", HomeX);
+    out.Field("HomeY", HomeY);
+}
+
+TShopItem::TShopItem(TSprite* parent, Game& game, BagKind kind, int z)
+    : TAnimatedSprite(parent), game_(game), kind_(kind) {
+    const ShopSlot& slot = kShop[int(kind)];
+    SetImageName(InfoOf(kind).fullImage);
+    X = slot.x;
+    Y = slot.y;
+    Width = slot.width;
+    Height = slot.height;
+    SetZ(z);
+    Group = "pole";
+}
+
+const char* TShopItem::ClassName() const { return kShop[int(kind_)].className; }
+
+void TShopItem::DoMove(double moveCount) {
+    TAnimatedSprite::DoMove(moveCount);
+    PublishHitRect();
+    if (game_.State.Money >= InfoOf(kind_).price)
+        SetColor(255, 255, 255, 255);
+    else
+        SetColor(255, 0, 0, 255);
+}
+
+void TShopItem::DoDraw() {
+    TAnimatedSprite::DoDraw();
+    const ShopSlot& slot = kShop[int(kind_)];
+    game_.DrawText(0, std::to_string(InfoOf(kind_).price), X + slot.labelX, Y + slot.labelY, Color::White(),
+                   Color::White());
+}
+
+void TShopItem::OnLMouseDown() {
+    GameState& s = game_.State;
+    const BagInfo& info = InfoOf(kind_);
+    // One purchase per opening: a second click in the same moment finds the
+    // menu already closing.
+    if (s.Money < info.price || Dead()) return;
+    s.TopZ += 1;
+    const float x = float(game_.RandomRange(125, 220));
+    const float y = float(game_.RandomRange(220, 420));
+    TSprite* parent = &game_.Engine();
+    switch (kind_) {
+        case BagKind::SmallSeeds: new TSemenaSmall(parent, game_, x, y, s.TopZ); break;
+        case BagKind::BigSeeds: new TSemenaBig(parent, game_, x, y, s.TopZ); break;
+        case BagKind::SmallFertiliser: new TUdobSmall(parent, game_, x, y, s.TopZ); break;
+        case BagKind::BigFertiliser: new TUdobBig(parent, game_, x, y, s.TopZ); break;
+    }
+    s.Money -= info.price;
+    s.ShopMenuOpen = !s.ShopMenuOpen;
+    game_.ShopMenuHide();
+}
+
+}  // namespace zelgara

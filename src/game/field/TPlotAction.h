@@ -1,0 +1,44 @@
+#pragma once
+
+#include "scene/TAnimatedSprite.h"
+
+#include <string>
+
+namespace zelgara {
+
+class Game;
+
+// A timed action over a plot (tilling or reaping): the tool at work for a
+// number of seconds read on every tick, with its looping sound.
+class TTimedPlotAction : public TAnimatedSprite {
+public:
+    std::int64_t StartTick = 0;
+    bool Done = false;
+
+    void DoMove(double moveCount) override;
+    void DumpFields(FieldSink& out) const override;
+
+protected:
+    // `soundStem` is "obrabotka_" or "sborka_"; the level picks the sound.
+    TTimedPlotAction(TSprite* parent, Game& game, const char* soundStem);
+    virtual int ToolLevel() const = 0;
+    virtual int DurationSeconds() const = 0;
+    Game& game_;
+
+private:
+    const char* soundStem_;
+};
+
+// A bag tipping over a plot (sowing or fertilising): done once the
+// animation shows its last frame.
+class TBagPlotAction : public TAnimatedSprite {
+public:
+    bool Done = false;
+    void DoMove(double moveCount) override;
+    void DumpFields(FieldSink& out) const override { out.Field("Done", Done); }
+
+protected:
+    explicit TBagPlotAction(TSprite* parent) : TAnimatedSprite(parent) {}
+};
+
+}  // namespace zelgara

@@ -1,0 +1,60 @@
+#include "game/field/TPshenica.h"
+
+#include "game/Game.h"
+
+namespace zelgara {
+
+namespace {
+
+struct StageLook {
+    const char* image;
+    float dx, dy;
+};
+// By the stage just reached.
+const StageLook kStages[] = {
+    {"pshenica0.image", 0, 0},  {"pshenica1.image", 0, -4},  {"pshenica2.image", 0, -3},
+    {"pshenica3.image", 0, -21}, {"pshenica4.image", 0, -16}, {"pshenica6.image", -19, -7},
+};
+
+}  // namespace
+
+TPshenica::TPshenica(TSprite* parent, Game& game, float x, float y, int z, int plotId)
+    : TAnimatedSprite(parent), game_(game) {
+    SetImageName("pshenica0.image");
+    Width = 57;
+    Height = 59;
+    X = x;
+    Y = y;
+    SetZ(z);
+    Kind = plotId;
+    Group = "pole";
+    StageStart = game.State.GameTicks;
+    PublishHitRect();
+}
+
+void TPshenica::DoMove(double moveCount) {
+    TAnimatedSprite::DoMove(moveCount);
+    PublishHitRect();
+    if (Ripe || Stage >= 5) return;
+    const GameState& s = game_.State;
+    if (s.GameTicks < StageStart + kTicksPerStage) return;
+    ++Stage;
+    StageStart = s.GameTicks;
+    const StageLook& look = kStages[Stage];
+    X += look.dx;
+    Y += look.dy;
+    if (Stage == 5) {
+        SetAnim(look.image, 0, 20, 0.2f, true, false, true, Forward);
+        Ripe = true;
+    } else {
+        SetImageName(look.image);
+    }
+}
+
+void TPshenica::DumpFields(FieldSink& out) const {
+    out.Field("Stage", Stage);
+    out.Field("Ripe", Ripe);
+    out.Field("StageStart", StageStart);
+}
+
+}  // namespace zelgara

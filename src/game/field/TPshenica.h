@@ -1,0 +1,28 @@
+#pragma once
+
+#include "scene/TAnimatedSprite.h"
+
+namespace zelgara {
+
+class Game;
+
+// The wheat of one plot: five stages of 300 ticks, then ripe and swaying.
+class TPshenica : public TAnimatedSprite {
+public:
+    static constexpr int kTicksPerStage = 300;
+
+    TPshenica(TSprite* parent, Game& game, float x, float y, int z, int plotId);
+
+    std::uint8_t Stage = 0;
+    bool Ripe = false;
+    std::int64_t StageStart = 0;
+
+    void DoMove(double moveCount) override;
+    const char* ClassName() const override { return "TPshenica"; }
+    void DumpFields(FieldSink& out) const override;
+
+private:
+    Game& game_;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,132 @@
+#include "game/field/TSklad.h"
+
+#include "game/Game.h"
+#include "game/contracts/TGameMessage.h"
+#include "particles/TXParticleManager.h"
+#include "platform/Image.h"
+#include "scene/TSpriteEngine.h"
+
+#include <cmath>
+#include <string>
+
+namespace zelgara {
+
+namespace {
+
+constexpr int kCapacity[] = {0, 18, 36, 72};
+constexpr int kPrice[] = {0, 350, 1200};
+
+}  // namespace
+
+TSklad::TSklad(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
+    SetImageName("sklad1.image");
+    X = 100;
+    Y = 100;
+    Width = 130;
+    Height = 115;
+    Kind = 1;
+    Group = "pole";
+    SetZ(game.State.ParticleLayerZ);
+}
+
+void TSklad::DoMove(double) {
+    GameState& s = game_.State;
+    PublishHitRect();
+    SetZ(s.ParticleLayerZ);
+    const int level = Level < 1 ? 1 : Level > 3 ? 3 : Level;
+    SetImageName("sklad" + std::to_string(level) + ".image");
+    s.SkladCapacity = kCapacity[level];
+    if (level < 3) s.SkladUpgradePrice = kPrice[level];
+}
+
+void TSklad::DoDraw() {
+    TSpriteEx::DoDraw();
+    if (ShowInfo) {
+        const Color top = Color::White(), bottom = {172, 172, 172, 255};
+        game_.DrawText(1, "Уровень: " + std::to_string(Level), X - 15, Y - 15, top, bottom);
+        game_.DrawText(1, "Вместимость: " + std::to_string(game_.State.SkladCapacity), X - 15, Y - 5, top, bottom);
+    }
+    // Effects are drawn here, so the warehouse's depth decides what they cover.
+    if (TXParticleManager* particles = game_.Particles()) {
+        if (Canvas* canvas = Engine().GetCanvas()) canvas->Flush();
+        particles->Render(0, 0);
+    }
+}
+
+void TSklad::OnMouseEnter() {
+    SetColor(255, 230, 155, 255);
+    ShowInfo = true;
+}
+
+void TSklad::OnMouseLeave() {
+    SetColor(255, 255, 255, 255);
+    ShowInfo = false;
+}
+
+void TSklad::OnLMouseDown() {
+    GameState& s = game_.State;
+    if (s.CurrentTool == 2) {
+        if (s.StockTotal < s.SkladCapacity) {
+            if (s.ScytheLoad > 0) {
+                const int free = s.SkladCapacity - s.StockTotal;
+                const int moved = free < s.ScytheLoad ? free : s.ScytheLoad;
+                s.Stock[0] += moved;
+                s.ScytheLoad -= moved;
+                game_.SpawnEffect("sklad", X + float(Width) / 3 * 2, Y + float(Height) - 17);
+            }
+        } else {
+            const float x = std::nearbyint(X + 40), y = std::nearbyint(Y);
+            game_.ShowMessage(x, y, int(x), int(std::nearbyint(Y - 40)), "Склад заполнен!");
+        }
+    }
+    game_.DropTool();
+}
+
+void TSklad::DumpFields(FieldSink& out) const {
+    out.Field("Level", Level);
+    out.Field("ShowInfo", ShowInfo);
+}
+
+TProgressBar::TProgressBar(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
+    SetImageName("nill");
+    Group = "pole";
+    X = 80;
+    Y = 160;
+    auto* frame = new TSpriteEx(this);
+    frame->SetDrawMode(1);
+    Frame = frame;
+    Frame->SetImageName("progress.frame");
+    Frame->X = 80;
+    Frame->Y = 160;
+    Frame->Group = "pole";
+    auto* strip = new TSpriteEx(this);
+    strip->SetDrawMode(1);
+    Strip = strip;
+    Strip->SetImageName("progress.strip");
+    Strip->X = 80;
+    Strip->ScaleY = 39.5f;
+    Strip->Group = "pole";
+}
+
+void TProgressBar::DoMove(double) {
+    const GameState& s = game_.State;
+    Fill = s.SkladCapacity > 0 ? double(s.StockTotal) / double(s.SkladCapacity) : 0.0;
+    const Image* frame = Frame->CurrentImage();
+    const float h = frame ? float(frame->patternHeight) : 0.0f;
+    const float max = h / 2 - 2;
+    float scale = max * float(Fill);
+    if (scale >= max) scale = max;
+    Strip->ScaleY = scale;
+    Strip->Y = Frame->Y + h / 2 - scale - 2;
+    Width = frame ? frame->patternWidth : Width;
+    Height = frame ? frame->patternHeight : Height;
+    PublishHitRect();
+}
+
+void TProgressBar::DumpFields(FieldSink& out) const {
+    out.Field("Fill", Fill);
+    out.Field("StripScaleY", Strip->ScaleY);
+    out.Field("StripY", Strip->Y);
+}
+
+}  // namespace zelgara

@@ -1,0 +1,122 @@
+#include "game/production/TUpgrade.h"
+
+#include "game/Game.h"
+#include "game/field/TObrab.h"
+#include "game/field/TSbor.h"
+#include "game/field/TSklad.h"
+
+#include <string>
+
+namespace zelgara {
+
+TUpgrade::TUpgrade(TSprite* parent, Game& game, int kind, float x, float y) : TSpriteEx(parent), game_(game) {
+    SetImageName("upgrade.image");
+    Kind = kind;
+    X = x;
+    Y = y;
+    Width = Height = 39;
+    Group = "pole";
+    PublishHitRect();
+}
+
+int TUpgrade::TargetLevel() const {
+    switch (Kind) {
+        case Warehouse: return game_.SkladLevel();
+        case Hoe: return game_.ObrabLevel();
+        case Scythe: return game_.SborLevel();
+        case Field: return game_.State.PoleLevel;
+        default: return 3;
+    }
+}
+
+int TUpgrade::Price() const {
+    const GameState& s = game_.State;
+    switch (Kind) {
+        case Warehouse: return s.SkladUpgradePrice;
+        case Hoe: return s.ObrabUpgradePrice;
+        case Scythe: return s.SborUpgradePrice;
+        case Field: return s.PoleUpgradePrice;
+        default: return 0;
+    }
+}
+
+void TUpgrade::DoMove(double) {
+    GameState& s = game_.State;
+    PublishHitRect();
+    if (TargetLevel() >= 3) Die();
+    if (s.PoleLevel == 1) s.PoleUpgradePrice = 400;
+    else if (s.PoleLevel == 2) s.PoleUpgradePrice = 900;
+}
+
+void TUpgrade::PlayUpgradeSound() { game_.PlayEffect("upgrade.mp3"); }
+
+void TUpgrade::OnLMouseDown() {
+    GameState& s = game_.State;
+    game_.DropTool();
+    const int level = TargetLevel();
+    // Two quick clicks may arrive before the button removes itself: a target
+    // at its top level is never raised again.
+    if (level < 3 && s.Money - Price() >= 0 && !Dead()) {
+        switch (Kind) {
+            case Warehouse:
+            case Hoe:
+            case Scythe:
+                s.Money -= Price();
+                if (Kind == Warehouse) game_.Sklad->Level += 1;
+                if (Kind == Hoe) game_.Obrab->Level += 1;
+                if (Kind == Scythe) game_.Sbor->Level += 1;
+                PlayUpgradeSound();
+                s.UpgradesDone += 1;
+                break;
+            case Field:
+                s.Money -= Price();
+                if (level == 1) {
+                    s.PoleLevel = 2;
+                    game_.PoleCreate2();
+                    PlayUpgradeSound();
+                    Die();
+                } else {
+                    s.PoleLevel = 3;
+                    PlayUpgradeSound();
+                    game_.PoleCreate3();
+                }
+                s.UpgradesDone += 1;
+                break;
+            default:
+                break;
+        }
+    }
+    game_.HideGroup("rinok");
+}
+
+void TUpgrade::DoDraw() {
+    TSpriteEx::DoDraw();
+    const int level = TargetLevel();
+    if (level < 3) game_.DrawText(2, std::to_string(Price()), X + 3, Y + float(Height), Color::White(), Color::White());
+    if (!Hovered || level >= 3) return;
+    const Color top = Color::White(), bottom = {172, 172, 172, 255};
+    switch (Kind) {
+        case Warehouse:
+            game_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "36" : "72"), X, Y - 5, top, bottom);
+            break;
+        case Hoe:
+            game_.DrawText(1, std::string("Время обработки: ") + (level == 1 ? "3" : "1") + "c.", X, Y - 5, top,
+                           bottom);
+            break;
+        case Scythe: {
+            const float dx = level == 1 ? -70 : -50;
+            game_.DrawText(1, std::string("Время сборки: ") + (level == 1 ? "3" : "1") + "c.", X + dx, Y - 15, top,
+                           bottom);
+            game_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "9" : "18"), X + dx, Y - 5, top, bottom);
+            break;
+        }
+        case Field:
+            game_.DrawText(1, level == 1 ? "Количество ячеек: 25" : "Количество ячеек: 49", X - 30, Y - 15, top,
+                           bottom);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zelgara

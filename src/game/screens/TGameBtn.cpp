@@ -1,0 +1,201 @@
+#include "game/screens/TGameBtn.h"
+
+#include "game/Game.h"
+#include "game/contracts/TForceForm.h"
+#include "scene/TSpriteEngine.h"
+
+namespace zelgara {
+
+namespace {
+
+struct ButtonLook {
+    const char* off;
+    const char* on;  // nullptr: never swapped
+    float x, y;
+    int width, height;
+    const char* group;
+    const char* caption;  // nullptr: none
+};
+
+// Indexed by kind.
+const ButtonLook kButtons[] = {
+    {},
+    {"game_top_btn_menu_off.image", "game_top_btn_menu_on.image", 16, 4, 129, 44, "neutral", nullptr},
+    {"game_btn_shop_off.image", "game_btn_shop_on.image", 22, 610, 126, 129, "pole", "Магазин"},
+    {"game_btn_build_off.image", "game_btn_build_on.image", 172, 680, 75, 78, "neutral", "Постройки"},
+    {"game_btn_pole_off.image", "game_btn_pole_on.image", 264, 680, 75, 78, "neutral", "Поле"},
+    {"game_btn_rinok_off.image", "game_btn_rinok_on.image", 356, 680, 75, 78, "neutral", "Рынок"},
+    {"btn_shopbuild_off.image", "btn_shopbuild_on.image", 850, 612, 125, 129, "build", "Магазин построек"},
+    {"game_top_btn_notepad_off.image", nullptr, 324, 4, 63, 44, "pole", nullptr},
+    {"rewards_btn_off.image", "rewards_btn_on.image", 455, 4, 129, 42, "neutral", nullptr},
+    {"rewards_btn_ok_off.image", "rewards_btn_ok_on.image", 448, 701, 127, 46, "", nullptr},
+};
+
+}  // namespace
+
+TGameBtn::TGameBtn(TSprite* parent, Game& game, int kind) : TSpriteEx(parent), game_(game) {
+    const ButtonLook& look = kButtons[kind];
+    Kind = kind;
+    SetImageName(look.off);
+    X = look.x;
+    Y = look.y;
+    Width = look.width;
+    Height = look.height;
+    Group = look.group;
+    Visible = false;
+}
+
+void TGameBtn::SetOn(bool on) {
+    const ButtonLook& look = kButtons[Kind];
+    if (look.on) SetImageName(on ? look.on : look.off);
+}
+
+void TGameBtn::DoMove(double) {
+    PublishHitRect();
+    if (Kind == Notepad && Blinking && game_.State.GameTicks % 60 == 0) {
+        BlinkPhase = !BlinkPhase;
+        if (BlinkPhase)
+            SetColor(250, 115, 75, 255);
+        else
+            SetColor(255, 255, 255, 255);
+    }
+}
+
+void TGameBtn::DoDraw() {
+    TSpriteEx::DoDraw();
+    const char* caption = kButtons[Kind].caption;
+    if (ShowCaption && caption) game_.DrawText(1, caption, X, Y - 5, Color::White(), {0xAC, 0xAC, 0xAC, 0xFF});
+}
+
+void TGameBtn::OnMouseEnter() {
+    const GameState& s = game_.State;
+    game_.PlayEffect("button_1.mp3");
+    switch (Kind) {
+        case Options:
+        case Rewards:
+        case GalleryOk:
+            SetOn(true);
+            break;
+        case SeedShop:
+            SetOn(true);
+            if (!s.ShopMenuOpen) ShowCaption = true;
+            break;
+        case BuildShop:
+            SetOn(true);
+            if (!s.BuildMenuOpen) ShowCaption = true;
+            break;
+        case Buildings:
+        case Field:
+        case Market:
+            SetOn(true);
+            ShowCaption = true;
+            break;
+        case Notepad: {
+            SetColor(150, 220, 255, 255);
+            Blinking = false;
+            auto* note = new TForceForm(&game_.Engine(), game_);
+            if (!s.LastEventText.empty()) note->Note = s.LastEventText;
+            game_.ForceForm = note;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TGameBtn::OnMouseLeave() {
+    switch (Kind) {
+        case Notepad:
+            SetColor(255, 255, 255, 255);
+            if (auto* note = game_.ForceForm.Get()) note->Die();
+            break;
+        case Options:
+        case Rewards:
+        case GalleryOk:
+            SetOn(false);
+            break;
+        default:
+            SetOn(false);
+            ShowCaption = false;
+            break;
+    }
+}
+
+void TGameBtn::OnLMouseDown() {
+    GameState& s = game_.State;
+    game_.DropTool();
+    switch (Kind) {
+        case Options:
+            game_.OpenOptions();
+            break;
+        case SeedShop:
+            ShowCaption = false;
+            if (s.ShopMenuOpen) {
+                s.ShopMenuOpen = false;
+                game_.ShopMenuHide();
+            } else {
+                s.ShopMenuOpen = true;
+                game_.ShopMenuShow();
+            }
+            break;
+        case Buildings:
+            s.GameScreen = 9;
+            s.FadeState = 1;
+            game_.ShowGroup("build");
+            game_.HideGroup("pole");
+            game_.Host().HideMainMenu();
+            game_.HideGroup("rinok");
+            break;
+        case Field:
+            s.GameScreen = 7;
+            s.FadeState = 1;
+            game_.ShowGroup("pole");
+            game_.HideGroup("build");
+            game_.Host().HideMainMenu();
+            game_.HideGroup("rinok");
+            break;
+        case Market:
+            s.GameScreen = 8;
+            s.FadeState = 1;
+            game_.ShowGroup("rinok");
+            game_.PlayEffect("rinok.mp3");
+            game_.HideGroup("build");
+            game_.Host().HideMainMenu();
+            game_.HideGroup("pole");
+            break;
+        case BuildShop:
+            ShowCaption = false;
+            if (s.BuildMenuOpen) {
+                s.BuildMenuOpen = false;
+                game_.ShopBuildMenuHide();
+            } else {
+                s.BuildMenuOpen = true;
+                game_.ShopBuildMenuShow();
+            }
+            break;
+        case Rewards:
+            game_.HideGroup("neutral");
+            game_.HideGroup("rinok");
+            game_.HideGroup("pole");
+            game_.HideGroup("build");
+            s.GameScreen = 6;
+            game_.ShowRewardsGallery();
+            break;
+        case GalleryOk:
+            s.GameScreen = 7;
+            game_.HideRewardsGallery();
+            game_.ShowGroup("neutral");
+            game_.ShowGroup("pole");
+            break;
+        default:
+            break;
+    }
+}
+
+void TGameBtn::DumpFields(FieldSink& out) const {
+    out.Field("Blinking", Blinking);
+    out.Field("BlinkPhase", BlinkPhase);
+    out.Field("ShowCaption", ShowCaption);
+}
+
+}  // namespace zelgara

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "scene/TAnimatedSprite.h"
+
+namespace zelgara {
+
+class Game;
+
+// The farm's emblem on the bottom bar: plays its 23 frames once every ten
+// seconds and otherwise rests on the last one.
+class TLogo : public TAnimatedSprite {
+public:
+    TLogo(TSprite* parent, Game& game);
+    void DoMove(double moveCount) override;
+    const char* ClassName() const override { return "TLogo"; }
+
+private:
+    Game& game_;
+};
+
+}  // namespace zelgara

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/Game.h"
+#include "game/GameHost.h"
+#include "platform/FontList.h"
+#include "platform/Canvas.h"
+#include "platform/GameRandom.h"
+#include "platform/ImageList.h"
+#include "platform/null/NullRenderDevice.h"
+#include "scene/TSpriteEngine.h"
+
+#include <string>
+#include <vector>
+
+namespace zelgara::testing {
+
+// Remembers what the game asked of the program around it.
+class RecordingHost : public GameHost {
+public:
+    void PlaySound(const std::string& key, bool looped) override {
+        played.push_back(key + (looped ? " (looped)" : ""));
+    }
+    void StopSound(const std::string& key) override { stopped.push_back(key); }
+    void SetSoundVolume(const std::string& key, int volume) override {
+        volumes.push_back(key + "=" + std::to_string(volume));
+    }
+    void SetCursor(int number) override { cursor = number; }
+    void ShowOptionsDialog() override { ++optionsShown; }
+    void HideMainMenu() override { ++mainMenuHidden; }
+
+    std::vector<std::string> played, stopped, volumes;
+    int cursor = 0;
+    int optionsShown = 0;
+    int mainMenuHidden = 0;
+};
+
+// A game with a scene (no pictures) and a recording host.
+struct GameFixture {
+    GameRandom random{11};
+    NullRenderDevice device;
+    ImageList images{device};
+    Canvas canvas{device};
+    TSpriteEngine engine{&images, &canvas};
+    FontList fonts;
+    RecordingHost host;
+    Game game{random};
+    GameState& state = game.State;
+
+    GameFixture() { game.Attach(&engine, &fonts, &host); }
+
+    // A blank picture of this size under this name.
+    void AddImage(const std::string& name, int width, int height) {
+        ImageData data;
+        data.width = data.patternWidth = width;
+        data.height = data.patternHeight = height;
+        data.rgba.assign(std::size_t(width) * std::size_t(height) * 4, 255);
+        images.Add(data, name);
+    }
+    // One unpaused tick of the scene as the frame loop runs it.
+    void Tick() {
+        engine.FreeDead();
+        engine.Move(1.0);
+        ++state.GameTicks;
+    }
+    template <class T>
+    std::vector<T*> All() {
+        std::vector<T*> out;
+        for (int i = 0; i < engine.Count(); ++i)
+            if (auto* t = dynamic_cast<T*>(engine.Object(i))) out.push_back(t);
+        return out;
+    }
+    void Mouse(InputType type, int x, int y) {
+        InputEvent ev;
+        ev.type = type;
+        ev.x = x;
+        ev.y = y;
+        engine.DispatchMouse(ev);
+    }
+};
+
+}  // namespace zelgara::testing
