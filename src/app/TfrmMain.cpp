@@ -183,18 +183,29 @@ void TfrmMain::ReadCurrentPlayer() {
 }
 
 void TfrmMain::Run() {
-    lastPass_ = platform_.NowNanoseconds();
+    // The world changes 60 times a second, so frames beyond that show
+    // nothing new. When presenting does not wait for the display (no vsync,
+    // or a driver that ignores it), the loop paces itself to 60 frames a
+    // second instead of spinning; with a working vsync the display paces it.
+    constexpr std::int64_t kFramePeriod = 1'000'000'000 / 60;
+    constexpr std::int64_t kCap = 1'000'000'000 / 4000;
+    std::int64_t averageFrame = kFramePeriod;
+    std::int64_t previousStart = platform_.NowNanoseconds();
+    lastPass_ = previousStart;
     while (!quit_) {
         InputEvent ev;
         while (platform_.GetWindow().PollEvent(ev)) HandleEvent(ev);
         if (quit_) break;
         const std::int64_t frameStart = platform_.NowNanoseconds();
+        averageFrame += (frameStart - previousStart - averageFrame) / 8;
+        previousStart = frameStart;
         TimerTick();
-        // Without a display that paces presenting, pace the loop ourselves at
-        // about the display's rate instead of spinning.
-        const std::int64_t minFrame = platform_.HasVsync() ? 250'000 : 1'000'000'000 / 120;
+        // A frame the device did not present did not wait for the display.
+        const bool paced =
+            platform_.HasVsync() && platform_.Device().Presented() && averageFrame > kFramePeriod * 3 / 4;
+        const std::int64_t target = paced ? kCap : kFramePeriod;
         const std::int64_t spent = platform_.NowNanoseconds() - frameStart;
-        if (spent < minFrame) platform_.SleepNanoseconds(minFrame - spent);
+        if (spent < target) platform_.SleepNanoseconds(target - spent);
     }
 }
 

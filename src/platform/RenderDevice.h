@@ -37,6 +37,9 @@ public:
 
     // Number of draw submissions since the last BeginFrame (for benchmarks).
     virtual int DrawCalls() const = 0;
+    // Whether the last frame reached the screen (a device may skip a frame
+    // that shows nothing new).
+    virtual bool Presented() const { return true; }
 };
 
 }  // namespace zelgara

@@ -3,6 +3,7 @@
 #include "platform/Window.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace zelgara {
 
@@ -60,8 +61,40 @@ void SdlRenderDevice::DestroyTexture(TextureId texture) {
     textures_.erase(it);
 }
 
+void SdlRenderDevice::Mix(const void* data, std::size_t size) {
+    // FNV-1a over 8-byte words: quick, and plenty to tell frames apart.
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    std::uint64_t h = frameHash_;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    frameHash_ = h;
+}
+
 void SdlRenderDevice::DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount, BlendMode blend) {
+    if (!Recording()) {
+        SubmitTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+        return;
+    }
+    Command c{false, std::nullopt, texture, blend, int(recordedVertices_.size()), vertexCount,
+              int(recordedIndices_.size()), indexCount};
+    recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + vertexCount);
+    recordedIndices_.insert(recordedIndices_.end(), indices, indices + indexCount);
+    commands_.push_back(c);
+    Mix(&texture, sizeof texture);
+    Mix(&blend, sizeof blend);
+    Mix(vertices, sizeof(Vertex) * std::size_t(vertexCount));
+    Mix(indices, sizeof(int) * std::size_t(indexCount));
+    ++drawCalls_;
+}
+
+void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
+                                      const int* indices, int indexCount, BlendMode blend) {
     SDL_Texture* sdlTexture = nullptr;
     if (texture != 0) {
         auto it = textures_.find(texture);
@@ -92,10 +125,21 @@ void SdlRenderDevice::DrawTriangles(TextureId texture, const Vertex* vertices, i
                           sizeof(Vertex), reinterpret_cast<const SDL_Color*>(base + 16),
                           sizeof(Vertex), reinterpret_cast<const float*>(base + 8), sizeof(Vertex),
                           vertexCount, indices, indexCount, sizeof(int));
-    ++drawCalls_;
+    if (!Recording()) ++drawCalls_;
 }
 
 void SdlRenderDevice::SetClip(const std::optional<RectI>& clip) {
+    if (!Recording()) {
+        SubmitClip(clip);
+        return;
+    }
+    commands_.push_back(Command{true, clip, 0, BlendMode::Normal, 0, 0, 0, 0});
+    const int rect[5] = {clip ? 1 : 0, clip ? clip->left : 0, clip ? clip->top : 0, clip ? clip->right : 0,
+                         clip ? clip->bottom : 0};
+    Mix(rect, sizeof rect);
+}
+
+void SdlRenderDevice::SubmitClip(const std::optional<RectI>& clip) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -110,13 +154,50 @@ void SdlRenderDevice::SetClip(const std::optional<RectI>& clip) {
 
 void SdlRenderDevice::BeginFrame(Color background) {
     drawCalls_ = 0;
+    if (!Recording()) {
+        SubmitClear(background);
+        return;
+    }
+    commands_.clear();
+    recordedVertices_.clear();
+    recordedIndices_.clear();
+    background_ = background;
+    frameHash_ = 1469598103934665603ull;
+    Mix(&background, sizeof background);
+}
+
+void SdlRenderDevice::SubmitClear(Color background) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderDevice::EndFrame() {
-    if (presentOnEnd_) SDL_RenderPresent(renderer_);
+    if (!presentOnEnd_) return;
+    if (!Recording()) {
+        SDL_RenderPresent(renderer_);
+        presented_ = true;
+        return;
+    }
+    // Still show the picture now and then, whatever the window system did
+    // with it meanwhile.
+    if (frameHash_ == shownHash_ && !forceRedraw_ && ++unchangedFrames_ < 60) {
+        presented_ = false;
+        return;
+    }
+    unchangedFrames_ = 0;
+    forceRedraw_ = false;
+    shownHash_ = frameHash_;
+    SubmitClear(background_);
+    for (const Command& c : commands_) {
+        if (c.clip)
+            SubmitClip(c.clipRect);
+        else
+            SubmitTriangles(c.texture, recordedVertices_.data() + c.firstVertex, c.vertexCount,
+                            recordedIndices_.data() + c.firstIndex, c.indexCount, c.blend);
+    }
+    SDL_RenderPresent(renderer_);
+    presented_ = true;
 }
 
 std::vector<std::uint8_t> SdlRenderDevice::RenderOffscreen(const std::function<void()>& draw,

@@ -34,7 +34,40 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     std::string RendererName() const;
 
+    // A frame that would show exactly what the screen already shows is not
+    // drawn or presented again (the game's screens are often still, and
+    // without a graphics card every frame costs the processor). The window
+    // turns this on; ForceRedraw() after the window was exposed or resized.
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    void ForceRedraw() { forceRedraw_ = true; }
+    bool Presented() const override { return presented_; }
+
 private:
+    struct Command {
+        bool clip;
+        std::optional<RectI> clipRect;
+        TextureId texture;
+        BlendMode blend;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    void SubmitTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                         int indexCount, BlendMode blend);
+    void SubmitClip(const std::optional<RectI>& clip);
+    void SubmitClear(Color background);
+    bool Recording() const { return skipUnchanged_ && presentOnEnd_; }
+    void Mix(const void* data, std::size_t size);
+
+    bool skipUnchanged_ = false;
+    bool forceRedraw_ = true;
+    bool presented_ = true;
+    int unchangedFrames_ = 0;
+    Color background_;
+    std::vector<Command> commands_;
+    std::vector<Vertex> recordedVertices_;
+    std::vector<int> recordedIndices_;
+    std::uint64_t frameHash_ = 0;
+    std::uint64_t shownHash_ = 0;
+
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId next_ = 1;

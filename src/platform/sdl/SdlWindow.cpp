@@ -92,6 +92,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_RenderSetLogicalSize(w->renderer_, kWidth, kHeight);
     w->device_ = std::make_unique<SdlRenderDevice>(w->renderer_);
+    w->device_->SetSkipUnchangedFrames(true);
     w->fullScreen_ = fullScreen;
     SDL_ShowWindow(w->window_);
     SDL_StartTextInput();
@@ -110,6 +111,7 @@ void SdlWindow::SetFullScreen(bool fullScreen) {
     if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
     fullScreen_ = fullScreen;
+    device_->ForceRedraw();
     if (!fullScreen) {
         SDL_SetWindowSize(window_, kWidth, kHeight);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -221,6 +223,9 @@ void SdlWindow::Translate(const SDL_Event& e) {
             deviceLost_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                device_->ForceRedraw();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 ev.type = InputType::Activate;
                 pending_.push_back(ev);
