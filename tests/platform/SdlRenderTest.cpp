@@ -105,3 +105,33 @@ TEST_F(SdlRenderTest, FramesColoursBlendingAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlRenderTest, UnchangedFramesAreNotPresentedAgain) {
+    device_->SetSkipUnchangedFrames(true);
+    Canvas canvas(*device_);
+    auto frame = [&](float x) {
+        device_->BeginFrame(Color::Black());
+        canvas.FillRect({x, 10, 20, 20}, Color::White());
+        canvas.Flush();
+        device_->EndFrame();
+        return device_->Presented();
+    };
+    EXPECT_TRUE(frame(10));   // the first frame always shows
+    EXPECT_FALSE(frame(10));  // the same picture again
+    EXPECT_TRUE(frame(11));   // something moved
+    device_->ForceRedraw();   // the window was exposed
+    EXPECT_TRUE(frame(11));
+    int shown = 0;
+    for (int i = 0; i < 120; ++i) shown += frame(11);
+    EXPECT_EQ(shown, 2);  // a still picture is still shown once a second
+    // What is presented is what was drawn: the white square at x 11.
+    std::uint32_t px[2];
+    SDL_Rect two{10, 15, 2, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(renderer_, &two, SDL_PIXELFORMAT_RGBA32, px, 8), 0);
+    EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
+    EXPECT_EQ(px[1] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
