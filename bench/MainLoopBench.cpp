@@ -3,6 +3,7 @@
 // main-menu frame on the SDL platform (with the resident memory then).
 #include "app/TfrmMain.h"
 #include "platform/null/NullPlatform.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "scene/TAnimatedSprite.h"
 
@@ -113,5 +114,26 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// Loading the 24 sounds of the game from the archive, as start-up does, on
+// the SDL mixer (with SDL_AUDIODRIVER=dummy when there is no sound card).
+void BM_LoadTheGameSounds(benchmark::State& state) {
+    ArchiveReader archive(kData + "sounds.dat");
+    SdlAudioDevice audio;
+    for (auto _ : state) {
+        TSoundSystem sounds(audio);
+        int loaded = 0;
+        for (const char* key : kSoundKeys) loaded += sounds.LoadFromArchive(key, archive);
+        state.counters["loaded"] = loaded;
+        state.PauseTiming();
+        sounds.Destroy();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadTheGameSounds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
