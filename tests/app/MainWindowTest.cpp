@@ -247,3 +247,33 @@ TEST_F(MainWindowTest, CurrentPlayerComesFromTheDefaultFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, MusicStartsLoopedAndKeepsItsPlaceWhenReissued) {
+    WriteFile("settings.opt", std::string("\x28\x46\x01", 3));  // music volume 70
+    ASSERT_TRUE(Start());
+    TSoundSystem* sounds = main->Sounds();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->Count(), 24);  // every sound of the game loaded
+    const int music = sounds->IndexOf("music_01.mp3");
+    ASSERT_GE(music, 0);
+    const SoundHandle handle = sounds->Items()[std::size_t(music)].Handle;
+    const auto* state = platform->audio.State(handle);
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->loop);
+    EXPECT_EQ(state->volume, 70);
+    platform->audio.ClearCalls();
+    for (int i = 0; i < 180; ++i) main->ProcessTick();  // three re-issues
+    int plays = 0, restarts = 0;
+    for (const auto& call : platform->audio.Calls())
+        if (call.op == NullAudioDevice::Op::Play && call.sound == handle) {
+            ++plays;
+            restarts += call.started;
+        }
+    EXPECT_EQ(plays, 3);
+    EXPECT_EQ(restarts, 0);  // an already playing track just goes on
+    EXPECT_TRUE(sounds->IsPlaying("music_01.mp3"));
+}
+
+}  // namespace
