@@ -125,6 +125,60 @@ bool SameValue(const std::string& actual, const std::string& expected) {
     return !actual.empty() && !expected.empty() && *end1 == 0 && *end2 == 0 && a == b;
 }
 
+// "CLASS[KIND]" or "CLASS[KIND].FIELD": one scene object by class and kind.
+struct ObjectRef {
+    std::string cls;
+    int kind = 0;
+    std::string field;
+};
+
+std::optional<ObjectRef> ParseObjectRef(const std::string& text) {
+    if (text.empty() || text[0] != 'T') return std::nullopt;
+    auto open = text.find('['), close = text.find(']');
+    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    ObjectRef ref;
+    ref.cls = text.substr(0, open);
+    ref.kind = int(ToNumber(text.substr(open + 1, close - open - 1), "kind"));
+    if (close + 1 < text.size()) {
+        if (text[close + 1] != '.') return std::nullopt;
+        ref.field = text.substr(close + 2);
+    }
+    return ref;
+}
+
+// The first live object of the reference's class and kind.
+TSprite* FindLive(TSpriteEngine& engine, const ObjectRef& ref) {
+    for (int i = 0; i < engine.Count(); ++i) {
+        TSprite* s = engine.Object(i);
+        if (!s->Dead() && ref.cls == s->ClassName() && s->Kind == ref.kind) return s;
+    }
+    throw ExpectationFailed("no live " + ref.cls + "[" + std::to_string(ref.kind) + "]");
+}
+
+// The fields every scene object has, then its own.
+void CommonFields(const TSprite& s, FieldSink& f) {
+    f.Field("class", s.ClassName());
+    f.Field("Kind", s.Kind);
+    f.Field("X", s.X);
+    f.Field("Y", s.Y);
+    f.Field("Z", s.Z());
+    f.Field("Width", s.Width);
+    f.Field("Height", s.Height);
+    f.Field("Visible", s.Visible);
+    f.Field("Group", s.Group);
+    f.Field("ImageName", s.ImageName());
+    f.Field("Dead", s.Dead());
+    f.Field("PatternIndex", s.PatternIndex);
+    if (const TSpriteEx* e = const_cast<TSprite&>(s).AsSpriteEx()) {
+        f.Field("HitRect", std::to_string(e->HitRect.left) + "," + std::to_string(e->HitRect.top) + "," +
+                               std::to_string(e->HitRect.right) + "," + std::to_string(e->HitRect.bottom));
+        f.Field("Hovered", e->Hovered);
+        f.Field("Pressed", e->Pressed);
+        f.Field("Locked", e->Locked);
+    }
+    s.DumpFields(f);
+}
+
 class TextFields : public FieldSink {
 public:
     explicit TextFields(std::map<std::string, std::string>& out) : out_(out) {}
@@ -190,8 +244,8 @@ void Simulator::Mouse(InputType type, int x, int y, int wheel) {
     Send(ev);
 }
 
-void Simulator::Key(const std::string& spec) {
-    std::string name = spec;
+void Simulator::Key(const std::string& keyName) {
+    std::string name = keyName;
     std::uint8_t mods = 0;
     while (true) {
         auto lower = AsciiLower(name);
@@ -215,10 +269,10 @@ void Simulator::Key(const std::string& spec) {
     if (!found) {
         if (name.size() > 1 && name[0] == 'F') {
             long long n = ToNumber(name.substr(1), "key");
-            if (n < 1 || n > 12) throw UsageError("unknown key: " + spec);
+            if (n < 1 || n > 12) throw UsageError("unknown key: " + keyName);
             ev.key = static_cast<zelgara::Key>(int(Key::F1) + int(n) - 1);
         } else {
-            if (name.empty() || CountCodepoints(name) != 1) throw UsageError("unknown key: " + spec);
+            if (name.empty() || CountCodepoints(name) != 1) throw UsageError("unknown key: " + keyName);
             std::size_t pos = 0;
             typed = NextCodepoint(name, pos);
             ev.key = Key::Character;
@@ -274,24 +328,7 @@ std::vector<std::string> Simulator::MessageTexts() {
 std::map<std::string, std::string> Simulator::FieldsOf(const TSprite& s) {
     std::map<std::string, std::string> out;
     TextFields f(out);
-    f.Field("class", s.ClassName());
-    f.Field("Kind", s.Kind);
-    f.Field("X", s.X);
-    f.Field("Y", s.Y);
-    f.Field("Z", s.Z());
-    f.Field("Width", s.Width);
-    f.Field("Height", s.Height);
-    f.Field("Visible", s.Visible);
-    f.Field("Group", s.Group);
-    f.Field("ImageName", s.ImageName());
-    f.Field("Dead", s.Dead());
-    f.Field("PatternIndex", s.PatternIndex);
-    if (const TSpriteEx* e = const_cast<TSprite&>(s).AsSpriteEx()) {
-        f.Field("Hovered", e->Hovered);
-        f.Field("Pressed", e->Pressed);
-        f.Field("Locked", e->Locked);
-    }
-    s.DumpFields(f);
+    CommonFields(s, f);
     return out;
 }
 
@@ -328,31 +365,8 @@ std::string Simulator::Dump() {
     JsonFields fields(j);
     TSpriteEngine& engine = m.Engine();
     for (int i = 0; i < engine.Count(); ++i) {
-        const TSprite* s = engine.Object(i);
         j.BeginObject();
-        fields.Field("class", s->ClassName());
-        fields.Field("Kind", s->Kind);
-        fields.Field("X", s->X);
-        fields.Field("Y", s->Y);
-        fields.Field("Z", s->Z());
-        fields.Field("Width", s->Width);
-        fields.Field("Height", s->Height);
-        fields.Field("Visible", s->Visible);
-        fields.Field("Group", s->Group);
-        fields.Field("ImageName", s->ImageName());
-        fields.Field("Dead", s->Dead());
-        fields.Field("PatternIndex", s->PatternIndex);
-        if (const TSpriteEx* e = const_cast<TSprite*>(s)->AsSpriteEx()) {
-            j.Key("HitRect");
-            j.BeginArray();
-            for (int v : {e->HitRect.left, e->HitRect.top, e->HitRect.right, e->HitRect.bottom})
-                j.Value(std::int64_t(v));
-            j.EndArray();
-            fields.Field("Hovered", e->Hovered);
-            fields.Field("Pressed", e->Pressed);
-            fields.Field("Locked", e->Locked);
-        }
-        s->DumpFields(fields);
+        CommonFields(*engine.Object(i), fields);
         j.EndObject();
     }
     j.EndArray();
@@ -388,21 +402,11 @@ std::string Simulator::ValueOf(const std::string& name) {
         }
         return std::to_string(n);
     }
-    if (auto open = name.find('['), dot = name.find("]."); open != std::string::npos && dot != std::string::npos &&
-                                                             std::isupper(static_cast<unsigned char>(name[0])) &&
-                                                             name[0] == 'T') {
-        const std::string cls = name.substr(0, open);
-        const int kind = int(ToNumber(name.substr(open + 1, dot - open - 1), "kind"));
-        const std::string field = name.substr(dot + 2);
-        for (int i = 0; i < m.Engine().Count(); ++i) {
-            const TSprite* s = m.Engine().Object(i);
-            if (s->Dead() || cls != s->ClassName() || s->Kind != kind) continue;
-            auto fields = FieldsOf(*s);
-            auto it = fields.find(field);
-            if (it == fields.end()) throw UsageError(cls + " has no field " + field);
-            return it->second;
-        }
-        throw ExpectationFailed("no live " + cls + " of kind " + std::to_string(kind));
+    if (auto ref = ParseObjectRef(name); ref && !ref->field.empty()) {
+        auto fields = FieldsOf(*FindLive(m.Engine(), *ref));
+        auto it = fields.find(ref->field);
+        if (it == fields.end()) throw UsageError(ref->cls + " has no field " + ref->field);
+        return it->second;
     }
     std::string base;
     std::optional<int> index;
@@ -427,23 +431,15 @@ std::string Simulator::ValueOf(const std::string& name) {
 void Simulator::Set(const std::string& name, const std::string& value) {
     // CLASS[KIND].FIELD: a common field of the first live object of that
     // class and kind (as the tutorial and other later steps would set it).
-    if (auto open = name.find('['), dot = name.find("]."); !name.empty() && name[0] == 'T' &&
-                                                             open != std::string::npos && dot != std::string::npos) {
-        const std::string cls = name.substr(0, open);
-        const int kind = int(ToNumber(name.substr(open + 1, dot - open - 1), "kind"));
-        const std::string field = name.substr(dot + 2);
-        TSpriteEngine& engine = Main().Engine();
-        for (int i = 0; i < engine.Count(); ++i) {
-            TSprite* s = engine.Object(i);
-            if (s->Dead() || cls != s->ClassName() || s->Kind != kind) continue;
-            if (field == "Visible") Assign(s->Visible, value);
-            else if (field == "X") s->X = float(ToNumber(value, "X"));
-            else if (field == "Y") s->Y = float(ToNumber(value, "Y"));
-            else if (field == "Locked" && s->AsSpriteEx()) Assign(s->AsSpriteEx()->Locked, value);
-            else throw UsageError("cannot set " + field + " of " + cls);
-            return;
-        }
-        throw UsageError("no live " + cls + " of kind " + std::to_string(kind));
+    if (auto ref = ParseObjectRef(name); ref && !ref->field.empty()) {
+        TSprite* s = FindLive(Main().Engine(), *ref);
+        const std::string& field = ref->field;
+        if (field == "Visible") Assign(s->Visible, value);
+        else if (field == "X") s->X = float(ToNumber(value, "X"));
+        else if (field == "Y") s->Y = float(ToNumber(value, "Y"));
+        else if (field == "Locked" && s->AsSpriteEx()) Assign(s->AsSpriteEx()->Locked, value);
+        else throw UsageError("cannot set " + field + " of " + ref->cls);
+        return;
     }
     std::string base;
     std::optional<int> index;
@@ -529,19 +525,9 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
     } else if (cmd == "clickon") {
         // A full click at the middle of the first live CLASS[KIND].
         need(1, 1);
-        const std::string& target = w[1];
-        auto open = target.find('['), close = target.find(']');
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            throw UsageError("`clickon` needs CLASS[KIND], got " + target);
-        const std::string cls = target.substr(0, open);
-        const int kind = int(ToNumber(target.substr(open + 1, close - open - 1), "kind"));
-        TSpriteEngine& engine = Main().Engine();
-        const TSprite* found = nullptr;
-        for (int i = 0; i < engine.Count() && !found; ++i) {
-            const TSprite* s = engine.Object(i);
-            if (!s->Dead() && cls == s->ClassName() && s->Kind == kind) found = s;
-        }
-        if (!found) throw ExpectationFailed("no live " + target + " to click");
+        auto ref = ParseObjectRef(w[1]);
+        if (!ref || !ref->field.empty()) throw UsageError("`clickon` needs CLASS[KIND], got " + w[1]);
+        const TSprite* found = FindLive(Main().Engine(), *ref);
         const int x = int(found->X) + found->Width / 2, y = int(found->Y) + found->Height / 2;
         Mouse(InputType::MouseMove, x, y);
         Mouse(InputType::LeftDown, x, y);
