@@ -6,8 +6,8 @@
 
 namespace zelgara {
 
-TTimedPlotAction::TTimedPlotAction(TSprite* parent, Game& game, const char* soundStem)
-    : TAnimatedSprite(parent), game_(game), soundStem_(soundStem) {
+TTimedPlotAction::TTimedPlotAction(TSprite* parent, Game& game, const char* const (&sounds)[3])
+    : TAnimatedSprite(parent), game_(game), sounds_(sounds) {
     Width = Height = 62;
     Group = "pole";
     StartTick = game.State.GameTicks;
@@ -19,11 +19,12 @@ void TTimedPlotAction::DoMove(double moveCount) {
     TAnimatedSprite::DoMove(moveCount);
     PublishHitRect();
     GameState& s = game_.State;
-    const std::string sound = soundStem_ + std::to_string(ToolLevel()) + ".mp3";
+    const int level = ToolLevel();
+    const std::string sound = sounds_[level >= 1 && level <= 3 ? level - 1 : 0];
     game_.Host().PlaySound(sound, false);
     game_.Host().SetSoundVolume(sound, s.SoundVolume);
     if (IntervalElapsed(StartTick, DurationSeconds(), s.GameTicks)) {
-        for (int level = 1; level <= 3; ++level) game_.Host().StopSound(soundStem_ + std::to_string(level) + ".mp3");
+        for (const char* each : sounds_) game_.Host().StopSound(each);
         Done = true;
     }
 }

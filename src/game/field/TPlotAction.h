@@ -19,14 +19,14 @@ public:
     void DumpFields(FieldSink& out) const override;
 
 protected:
-    // `soundStem` is "obrabotka_" or "sborka_"; the level picks the sound.
-    TTimedPlotAction(TSprite* parent, Game& game, const char* soundStem);
+    // The action's sound for each tool level 1-3; the level picks one.
+    TTimedPlotAction(TSprite* parent, Game& game, const char* const (&sounds)[3]);
     virtual int ToolLevel() const = 0;
     virtual int DurationSeconds() const = 0;
     Game& game_;
 
 private:
-    const char* soundStem_;
+    const char* const (&sounds_)[3];
 };
 
 // A bag tipping over a plot (sowing or fertilising): done once the

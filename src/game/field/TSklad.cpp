@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kCapacity[] = {0, 18, 36, 72};
 constexpr int kPrice[] = {0, 350, 1200};
+const char* const kImages[] = {"", "sklad1.image", "sklad2.image", "sklad3.image"};
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void TSklad::DoMove(double) {
     PublishHitRect();
     SetZ(s.ParticleLayerZ);
     const int level = Level < 1 ? 1 : Level > 3 ? 3 : Level;
-    SetImageName("sklad" + std::to_string(level) + ".image");
+    if (ImageName() != kImages[level]) SetImageName(kImages[level]);
     s.SkladCapacity = kCapacity[level];
     if (level < 3) s.SkladUpgradePrice = kPrice[level];
 }

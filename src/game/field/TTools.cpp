@@ -18,6 +18,9 @@ constexpr int kHarvestTime[] = {0, 5, 3, 1};
 constexpr int kScytheCapacity[] = {0, 3, 9, 18};
 constexpr int kSborPrice[] = {0, 600, 1500};
 
+const char* const kObrabImages[] = {"", "obrab1.image", "obrab2.image", "obrab3.image"};
+const char* const kSborImages[] = {"", "sbor1.image", "sbor2.image", "sbor3.image"};
+
 int ClampLevel(int level) { return level < 1 ? 1 : level > 3 ? 3 : level; }
 
 }  // namespace
@@ -35,7 +38,7 @@ TObrab::TObrab(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
 void TObrab::DoMove(double) {
     PublishHitRect();
     const int level = ClampLevel(Level);
-    SetImageName("obrab" + std::to_string(level) + ".image");
+    if (ImageName() != kObrabImages[level]) SetImageName(kObrabImages[level]);
     game_.State.TillTime = kTillTime[level];
     if (level < 3) game_.State.ObrabUpgradePrice = kObrabPrice[level];
 }
@@ -81,7 +84,7 @@ TSbor::TSbor(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
 void TSbor::DoMove(double) {
     PublishHitRect();
     const int level = ClampLevel(Level);
-    SetImageName("sbor" + std::to_string(level) + ".image");
+    if (ImageName() != kSborImages[level]) SetImageName(kSborImages[level]);
     GameState& s = game_.State;
     s.HarvestTime = kHarvestTime[level];
     s.ScytheCapacity = kScytheCapacity[level];
