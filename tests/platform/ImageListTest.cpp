@@ -1,0 +1,54 @@
+#include "platform/ImageList.h"
+
+#include "platform/null/NullRenderDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace zelgara;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ImageList, ArchiveRecordsThatAreNotGoodImagesAreSkippedWithTheReason) {
+    ImageData good;
+    good.width = good.patternWidth = 4;
+    good.height = good.patternHeight = 2;
+    good.rgba.assign(4 * 2 * 4, 9);
+    auto bad = EncodeImage(good);
+    bad.resize(bad.size() - 4);  // sizes disagree with the bytes
+
+    fs::path path = fs::temp_directory_path() / "zelgara-imagelist-test.dat";
+    ArchiveWriter w;
+    w.Add("good.image", RecordType::Image, EncodeImage(good));
+    w.Add("short.image", RecordType::Image, bad);
+    w.Add("font.xml", RecordType::FontDescriptor, {'<', 'f', '/', '>'});
+    w.Save(path.string());
+    ArchiveReader archive(path.string());
+
+    NullRenderDevice device;
+    ImageList images(device);
+    struct Case {
+        const char* key;
+        const char* reasonMentions;
+    };
+    for (const Case& c : {Case{"short.image", "short.image"}, Case{"font.xml", "font.xml"},
+                          Case{"missing.image", "missing.image"}}) {
+        std::string error;
+        EXPECT_EQ(images.AddFromArchive(archive, c.key, {}, &error), nullptr) << c.key;
+        EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    }
+    const Image* image = images.AddFromArchive(archive, "good.image", "particles");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(images.Find("particles"), image);  // under the given name
+    EXPECT_EQ(images.Find("good.image"), nullptr);
+    EXPECT_EQ(image->patternCount, 1);
+    EXPECT_EQ(device.LiveTextures(), 1);
+    images.RemoveAll();
+    EXPECT_EQ(device.LiveTextures(), 0);
+    fs::remove(path);
+}
+
+}  // namespace
