@@ -13,9 +13,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The heading (0-255) from one point to another.
+// The heading (0-255) from one point to another: 0 points up, 64 right,
+// 128 down, 192 left.
 double HeadingTo(double fromX, double fromY, double toX, double toY) {
-    double h = std::atan2(toY - fromY, toX - fromX) / kTwoPi * 256.0;
+    double h = std::atan2(toX - fromX, fromY - toY) / kTwoPi * 256.0;
     return h < 0 ? h + 256.0 : h;
 }
 
@@ -129,8 +130,8 @@ void TSprite::MoveTowards(float tx, float ty, bool face, float speed) {
     if (face) Angle = float(heading / 40.0);
     if (std::fabs(double(tx) - X) <= speed + 1 && std::fabs(double(ty) - Y) <= speed + 1) return;
     double radians = heading / 256.0 * kTwoPi;
-    X += float(std::cos(radians) * speed);
-    Y += float(std::sin(radians) * speed);
+    X += float(std::sin(radians) * speed);
+    Y -= float(std::cos(radians) * speed);
 }
 
 void TSprite::TurnTowards(float tx, float ty, float speed, float turn) {
@@ -140,8 +141,8 @@ void TSprite::TurnTowards(float tx, float ty, float speed, float turn) {
     Heading = float(std::fmod(std::fmod(double(Heading), 256.0) + 256.0, 256.0));
     Angle = Heading / 40.0f;
     double radians = Heading / 256.0 * kTwoPi;
-    X += float(std::cos(radians) * speed);
-    Y += float(std::sin(radians) * speed);
+    X += float(std::sin(radians) * speed);
+    Y -= float(std::cos(radians) * speed);
 }
 
 }  // namespace zelgara

@@ -66,7 +66,7 @@ public:
     // Steering: turn the kept heading by `turn` units (256 per full turn)
     // towards the target, then advance `speed` pixels along it.
     void TurnTowards(float tx, float ty, float speed, float turn);
-    float Heading = 0;  // kept by TurnTowards, 0-255
+    float Heading = 0;  // kept by TurnTowards, 0-255: 0 up, 64 right, 128 down, 192 left
 
     TSpriteEngine& Engine() const { return *engine_; }
     TSprite* Parent() const { return parent_; }

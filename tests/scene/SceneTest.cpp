@@ -272,13 +272,20 @@ TEST(SpriteMovement, TurnTowardsTakesTheShorterWay) {
     auto* s = new TSpriteEx(&engine);
     s->X = 0;
     s->Y = 0;
-    s->Heading = 250;  // nearly right
-    s->TurnTowards(0, 100, 0, 10);  // target straight down: heading 64
+    s->Heading = 250;  // nearly up
+    s->TurnTowards(100, 0, 0, 10);  // target to the right: heading 64
     EXPECT_FLOAT_EQ(s->Heading, 4);  // 250 + 10 wraps to 4
     EXPECT_FLOAT_EQ(s->Angle, 4.0f / 40.0f);
     s->Heading = 60;
-    s->TurnTowards(0, 100, 0, 10);  // within turn + 1: stays
+    s->TurnTowards(100, 0, 0, 10);  // within turn + 1: stays
     EXPECT_FLOAT_EQ(s->Heading, 60);
+    // A new object heads up; a step changes x by speed x sin h, y by -speed x cos h.
+    auto* bee = new TSpriteEx(&engine);
+    bee->X = 500;
+    bee->Y = 655;
+    for (int tick = 1; tick <= 300; ++tick) bee->TurnTowards(500, 55, 2, 0.3f);
+    EXPECT_NEAR(bee->X, 500, 1e-3);
+    EXPECT_NEAR(bee->Y, 55, 1e-2);
 }
 
 }  // namespace
