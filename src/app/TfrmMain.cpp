@@ -259,6 +259,10 @@ void TfrmMain::ProcessTick() {
     int total = 0;
     for (int v : s.Stock) total += v;
     s.StockTotal = total;
+    // 9. The world timers of the field.
+    if (s.GameScreen == 7) game_->CreatureTimers();
+    // 10. Disasters, once a building stands, on any screen.
+    if (s.GameStage > 1 && IntervalElapsed(s.EvilTimerStart, s.EvilInterval, s.GameTicks)) game_->doEvil();
     // 11. The particle effects.
     if (particles_) particles_->Update(s.ParticleStep);
 }

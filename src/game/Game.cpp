@@ -3,8 +3,11 @@
 #include "game/contracts/TForceForm.h"
 #include "game/field/TActRect.h"
 #include "game/field/TBag.h"
+#include "game/field/TCreatures.h"
 #include "game/field/TObrab.h"
+#include "game/field/TObrabotka.h"
 #include "game/field/TPole.h"
+#include "game/field/TPshenica.h"
 #include "game/field/TSbor.h"
 #include "game/field/TSklad.h"
 #include "game/production/TUpgrade.h"
@@ -182,6 +185,64 @@ TBag* Game::FirstBagInHand() {
     for (int i = 0; i < engine_->Count(); ++i)
         if (auto* bag = dynamic_cast<TBag*>(engine_->Object(i)); bag && bag->InHand) return bag;
     return nullptr;
+}
+
+void Game::CreatureTimers() {
+    GameState& s = State;
+    if (IntervalElapsed(s.SuslikTimerStart, s.SuslikInterval, s.GameTicks)) {
+        // Left or right of the field, with even chance.
+        float x, y;
+        if (random_.Random(2) == 0) {
+            x = float(RandomRange(85, 120));
+            y = float(RandomRange(185, 320));
+        } else {
+            x = float(RandomRange(700, 800));
+            y = float(RandomRange(140, 385));
+        }
+        Suslik = new TSuslik(engine_, *this, x, y);
+        s.SuslikTimerStart = s.GameTicks;
+        s.SuslikInterval = RandomRange(60, 120);
+    }
+    if (IntervalElapsed(s.ButterflyTimerStart, s.ButterflyInterval, s.GameTicks)) {
+        Butterfly = new TButterfly(engine_, *this);
+        s.ButterflyTimerStart = s.GameTicks;
+        s.ButterflyInterval = RandomRange(60, 120);
+    }
+    if (IntervalElapsed(s.BeeTimerStart, s.BeeInterval, s.GameTicks)) {
+        Bee = new TBee(engine_, *this);
+        s.BeeTimerStart = s.GameTicks;
+        s.BeeInterval = RandomRange(30, 60);
+    }
+    if (IntervalElapsed(s.MouseTimerStart, s.MouseInterval, s.GameTicks)) {
+        MouseSprite = new TMouse(engine_, *this);
+        s.MouseTimerStart = s.GameTicks;
+        s.MouseInterval = RandomRange(90, 180);
+    }
+}
+
+void Game::doEvil() {
+    GameState& s = State;
+    std::vector<TPole*> cropped;
+    for (int i = 0; i < engine_->Count(); ++i)
+        if (auto* plot = dynamic_cast<TPole*>(engine_->Object(i)); plot && plot->Wheat) cropped.push_back(plot);
+    const int n = int(cropped.size());
+    // Fewer than five crops: nothing yet, and the test repeats every tick.
+    if (n < 5) return;
+    int k = RandomRange(n / 3, n / 2);
+    for (TPole* plot : cropped) {
+        if (plot->TillAnim) continue;
+        --k;
+        // A plot being sown or reaped keeps its action, which then ends
+        // without a crop (and without wheat for the scythe).
+        plot->LoseCrop();
+        if (k <= 0) break;
+    }
+    s.LastEventText = s.EventTexts[random_.Random(7)];
+    s.EvilTimerStart = s.GameTicks;
+    s.EvilInterval = RandomRange(600, 1200);
+    if (TGameBtn* notepad = GameButton(TGameBtn::Notepad)) notepad->Blinking = true;
+    host_->PlaySound("popup.mp3", false);
+    host_->SetSoundVolume("popup.mp3", s.SoundVolume);
 }
 
 void Game::SpawnEffect(const char* name, float x, float y) {

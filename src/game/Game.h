@@ -13,6 +13,10 @@ namespace zelgara {
 class FontList;
 class GameRandom;
 class TActRect;
+class TBee;
+class TButterfly;
+class TMouse;
+class TSuslik;
 class TBag;
 enum class BagKind;
 class TObrab;
@@ -112,6 +116,18 @@ public:
     SpriteRef<TUpgrade> PoleUpgrade;
     SpriteRef<TActRect> Shelf1;
     SpriteRef<TActRect> Shelf2;
+
+    // The farm's creature timers (run while the field is shown): a gopher,
+    // a butterfly, a bee and a mouse, each when its interval is up.
+    void CreatureTimers();
+    // A disaster: a share of the crops is lost once at least five stand.
+    // The frame loop calls it when GameStage > 1 and its interval is up.
+    void doEvil();
+
+    SpriteRef<TSuslik> Suslik;
+    SpriteRef<TButterfly> Butterfly;
+    SpriteRef<TBee> Bee;
+    SpriteRef<TMouse> MouseSprite;
 
     // The first bag of this kind in hand (scene order), or of any kind.
     TBag* BagInHand(BagKind kind);

@@ -91,7 +91,10 @@ void TPole::StartFertilising() {
 }
 
 void TPole::LoseCrop() {
-    if (TPshenica* wheat = Wheat.Get()) wheat->Die();
+    if (TPshenica* wheat = Wheat.Get()) {
+        wheat->Ripe = false;
+        wheat->Die();
+    }
     Wheat.Reset();
     HasCrop = false;
     GroundState = 0;
