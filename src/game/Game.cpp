@@ -10,6 +10,7 @@
 #include "game/field/TPshenica.h"
 #include "game/field/TSbor.h"
 #include "game/field/TSklad.h"
+#include "game/production/TProdList.h"
 #include "game/production/TUpgrade.h"
 #include "particles/TXParticleManager.h"
 #include "game/contracts/TGameMessage.h"
@@ -329,6 +330,8 @@ void Game::SkladCreate() {
     SkladUpgrade = new TUpgrade(engine_, *this, TUpgrade::Warehouse, 30, 80);
 }
 
+void Game::ProdListCreate() { ProdList = new TProdList(engine_, *this); }
+
 void Game::ActRectsCreate() {
     Shelf1 = new TActRect(engine_, *this, 125, 220, 95, 200);
     Shelf2 = new TActRect(engine_, *this, 745, 185, 120, 225);
@@ -369,6 +372,7 @@ void Game::NewGame() {
     SborCreate();
     ObrabCreate();
     PoleCreate1();
+    ProdListCreate();
     HideGroup("rinok");
     SetStartConst();
     s.Money = 300;

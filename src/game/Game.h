@@ -21,6 +21,7 @@ class TBag;
 enum class BagKind;
 class TObrab;
 class TPole;
+class TProdList;
 class TProgressBar;
 class TSbor;
 class TSklad;
@@ -100,6 +101,8 @@ public:
     void ObrabCreate();
     void SkladCreate();
     void ActRectsCreate();
+    // The stock list at the left edge of the field.
+    void ProdListCreate();
     // The tool levels (1 when the tool does not exist yet).
     int ObrabLevel() const;
     int SborLevel() const;
@@ -114,6 +117,7 @@ public:
     SpriteRef<TUpgrade> ObrabUpgrade;
     SpriteRef<TUpgrade> SborUpgrade;
     SpriteRef<TUpgrade> PoleUpgrade;
+    SpriteRef<TProdList> ProdList;
     SpriteRef<TActRect> Shelf1;
     SpriteRef<TActRect> Shelf2;
 
