@@ -205,6 +205,10 @@ private:
     JsonWriter& j_;
 };
 
+// A full left click: move there, press, release, and the window's click.
+const std::initializer_list<InputType> kClick = {InputType::MouseMove, InputType::LeftDown, InputType::LeftUp,
+                                                 InputType::WindowClick};
+
 struct KeyName {
     const char* name;
     zelgara::Key key;
@@ -242,6 +246,10 @@ void Simulator::Mouse(InputType type, int x, int y, int wheel) {
     ev.y = y;
     ev.wheel = wheel;
     Send(ev);
+}
+
+void Simulator::Sequence(std::initializer_list<InputType> types, int x, int y) {
+    for (InputType type : types) Mouse(type, x, y);
 }
 
 void Simulator::Key(const std::string& keyName) {
@@ -517,38 +525,23 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
         if (!down && !right) Mouse(InputType::WindowClick, num(1), num(2));
     } else if (cmd == "click") {
         need(2, 2);
-        int x = num(1), y = num(2);
-        Mouse(InputType::MouseMove, x, y);
-        Mouse(InputType::LeftDown, x, y);
-        Mouse(InputType::LeftUp, x, y);
-        Mouse(InputType::WindowClick, x, y);
+        Sequence(kClick, num(1), num(2));
     } else if (cmd == "clickon") {
         // A full click at the middle of the first live CLASS[KIND].
         need(1, 1);
         auto ref = ParseObjectRef(w[1]);
         if (!ref || !ref->field.empty()) throw UsageError("`clickon` needs CLASS[KIND], got " + w[1]);
         const TSprite* found = FindLive(Main().Engine(), *ref);
-        const int x = int(found->X) + found->Width / 2, y = int(found->Y) + found->Height / 2;
-        Mouse(InputType::MouseMove, x, y);
-        Mouse(InputType::LeftDown, x, y);
-        Mouse(InputType::LeftUp, x, y);
-        Mouse(InputType::WindowClick, x, y);
+        Sequence(kClick, int(found->X) + found->Width / 2, int(found->Y) + found->Height / 2);
     } else if (cmd == "rclick") {
         need(2, 2);
-        int x = num(1), y = num(2);
-        Mouse(InputType::MouseMove, x, y);
-        Mouse(InputType::RightDown, x, y);
-        Mouse(InputType::RightUp, x, y);
+        Sequence({InputType::MouseMove, InputType::RightDown, InputType::RightUp}, num(1), num(2));
     } else if (cmd == "dblclick") {
         need(2, 2);
-        int x = num(1), y = num(2);
-        Mouse(InputType::MouseMove, x, y);
-        Mouse(InputType::LeftDown, x, y);
-        Mouse(InputType::LeftUp, x, y);
-        Mouse(InputType::WindowClick, x, y);
-        Mouse(InputType::DoubleClick, x, y);
-        Mouse(InputType::LeftUp, x, y);
-        Mouse(InputType::WindowClick, x, y);
+        // As a desktop delivers it: the second press arrives as the double click.
+        Sequence({InputType::MouseMove, InputType::LeftDown, InputType::LeftUp, InputType::WindowClick,
+                  InputType::DoubleClick, InputType::LeftUp, InputType::WindowClick},
+                 num(1), num(2));
     } else if (cmd == "wheel") {
         need(3, 3);
         Mouse(InputType::Wheel, num(1), num(2), num(3));

@@ -3,6 +3,7 @@
 #include "app/TfrmMain.h"
 #include "platform/sdl/SdlPlatform.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,7 @@ private:
     TfrmMain& Main();
     void Send(const InputEvent& ev);
     void Mouse(InputType type, int x, int y, int wheel = 0);
+    void Sequence(std::initializer_list<InputType> types, int x, int y);
     void Key(const std::string& name);
     std::string Dump();
     // The named fields of one scene object as texts, as the dump gives them.

@@ -19,8 +19,8 @@ const char* const kImages[] = {"", "sklad1.image", "sklad2.image", "sklad3.image
 
 }  // namespace
 
-TSklad::TSklad(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
-    SetImageName("sklad1.image");
+TSklad::TSklad(TSprite* parent, Game& game) : LevelledObject(parent, game, {255, 230, 155, 255}) {
+    SetImageName(kImages[1]);
     X = 100;
     Y = 100;
     Width = 130;
@@ -34,7 +34,7 @@ void TSklad::DoMove(double) {
     GameState& s = game_.State;
     PublishHitRect();
     SetZ(s.ParticleLayerZ);
-    const int level = Level < 1 ? 1 : Level > 3 ? 3 : Level;
+    const int level = ClampedLevel();
     if (ImageName() != kImages[level]) SetImageName(kImages[level]);
     s.SkladCapacity = kCapacity[level];
     if (level < 3) s.SkladUpgradePrice = kPrice[level];
@@ -42,26 +42,14 @@ void TSklad::DoMove(double) {
 
 void TSklad::DoDraw() {
     TSpriteEx::DoDraw();
-    if (ShowInfo) {
-        const Color top = Color::White(), bottom = {172, 172, 172, 255};
-        game_.DrawText(1, "Уровень: " + std::to_string(Level), X - 15, Y - 15, top, bottom);
-        game_.DrawText(1, "Вместимость: " + std::to_string(game_.State.SkladCapacity), X - 15, Y - 5, top, bottom);
-    }
+    if (ShowInfo)
+        DrawInfo({"Уровень: " + std::to_string(Level), "Вместимость: " + std::to_string(game_.State.SkladCapacity)},
+                 X - 15, Y - 5);
     // Effects are drawn here, so the warehouse's depth decides what they cover.
     if (TXParticleManager* particles = game_.Particles()) {
         if (Canvas* canvas = Engine().GetCanvas()) canvas->Flush();
         particles->Render(0, 0);
     }
-}
-
-void TSklad::OnMouseEnter() {
-    SetColor(255, 230, 155, 255);
-    ShowInfo = true;
-}
-
-void TSklad::OnMouseLeave() {
-    SetColor(255, 255, 255, 255);
-    ShowInfo = false;
 }
 
 void TSklad::OnLMouseDown() {
@@ -81,11 +69,6 @@ void TSklad::OnLMouseDown() {
         }
     }
     game_.DropTool();
-}
-
-void TSklad::DumpFields(FieldSink& out) const {
-    out.Field("Level", Level);
-    out.Field("ShowInfo", ShowInfo);
 }
 
 TProgressBar::TProgressBar(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {

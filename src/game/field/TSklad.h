@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/TSpriteEx.h"
+#include "game/field/LevelledObject.h"
 
 namespace zelgara {
 
@@ -8,23 +8,14 @@ class Game;
 
 // The warehouse: the scythe unloads here, its level sets the capacity, and
 // the particle effects are drawn from its draw hook at its depth.
-class TSklad : public TSpriteEx {
+class TSklad : public LevelledObject {
 public:
     TSklad(TSprite* parent, Game& game);
 
-    std::uint8_t Level = 1;
-    bool ShowInfo = false;
-
     void DoMove(double moveCount) override;
     void DoDraw() override;
-    void OnMouseEnter() override;
-    void OnMouseLeave() override;
     void OnLMouseDown() override;
     const char* ClassName() const override { return "TSklad"; }
-    void DumpFields(FieldSink& out) const override;
-
-private:
-    Game& game_;
 };
 
 // The warehouse's fill bar: a frame and a strip scaled to the fill.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scene/TSpriteEx.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace zelgara {
+
+class Game;
+
+// What the hoe, the scythe and the warehouse share: a level of 1-3, a tint
+// and a few lines of information while the pointer rests on them.
+class LevelledObject : public TSpriteEx {
+public:
+    std::uint8_t Level = 1;
+    bool ShowInfo = false;
+
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
+    void DumpFields(FieldSink& out) const override;
+
+protected:
+    LevelledObject(TSprite* parent, Game& game, Color hoverTint);
+    // The level kept within 1-3.
+    int ClampedLevel() const { return Level < 1 ? 1 : Level > 3 ? 3 : Level; }
+    // The information lines, 10 pixels apart, the last one at `lastY`, in
+    // the small font from white to grey.
+    void DrawInfo(std::initializer_list<std::string> lines, float x, float lastY);
+    Game& game_;
+
+private:
+    Color hoverTint_;
+};
+
+}  // namespace zelgara
