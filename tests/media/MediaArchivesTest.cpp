@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,17 +23,25 @@ struct ManifestLine {
     int frameW, frameH, frames, cols;
 };
 
+// manifest.txt and every list under manifest/.
 std::vector<ManifestLine> ReadManifest() {
-    std::ifstream in(kSource + "/assets/manifest.txt");
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files{kSource + "/assets/manifest.txt"};
+    if (fs::is_directory(kSource + "/assets/manifest"))
+        for (const auto& entry : fs::directory_iterator(kSource + "/assets/manifest"))
+            if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::vector<ManifestLine> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        ManifestLine m;
-        std::string source;
-        if (!(ls >> m.archive) || m.archive[0] == '#') continue;
-        ls >> m.key >> m.frameW >> m.frameH >> m.frames >> m.cols >> source;
-        out.push_back(m);
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream ls(line);
+            ManifestLine m;
+            std::string source;
+            if (!(ls >> m.archive) || m.archive[0] == '#') continue;
+            ls >> m.key >> m.frameW >> m.frameH >> m.frames >> m.cols >> source;
+            out.push_back(m);
+        }
     }
     return out;
 }

@@ -36,6 +36,7 @@ struct ImageEntry {
     std::string archive, key, source;
     int frameW = 0, frameH = 0, frames = 1, cols = 1;
     int line = 0;
+    std::string listFile = "manifest.txt";
 };
 
 struct CursorEntry {
@@ -166,30 +167,48 @@ public:
     }
 
 private:
+    // manifest.txt, then every manifest/*.txt in name order: each family of
+    // art keeps its own list, and a key may still be listed only once in all.
+    std::vector<fs::path> ManifestFiles() const {
+        std::vector<fs::path> files{assets_ / "manifest.txt"};
+        std::vector<fs::path> parts;
+        if (fs::is_directory(assets_ / "manifest"))
+            for (const auto& entry : fs::directory_iterator(assets_ / "manifest"))
+                if (entry.path().extension() == ".txt") parts.push_back(entry.path());
+        std::sort(parts.begin(), parts.end());
+        files.insert(files.end(), parts.begin(), parts.end());
+        return files;
+    }
+
     void ReadManifest() {
-        std::vector<int> lines;
-        auto rows = ReadTable((assets_ / "manifest.txt").string(), &lines);
-        std::map<std::string, int> seen;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const auto& row = rows[r];
-            std::string where = "manifest.txt:" + std::to_string(lines[r]);
-            if (row.size() != 7) throw std::runtime_error(where + ": expected 7 columns");
-            ImageEntry e;
-            e.archive = row[0];
-            e.key = row[1];
-            e.frameW = ToInt(row[2], where);
-            e.frameH = ToInt(row[3], where);
-            e.frames = ToInt(row[4], where);
-            e.cols = ToInt(row[5], where);
-            e.source = row[6];
-            e.line = lines[r];
-            if (std::find(std::begin(kArchives), std::end(kArchives), e.archive) == std::end(kArchives))
-                throw std::runtime_error(where + ": unknown archive " + e.archive);
-            if (e.frameW <= 0 || e.frameH <= 0 || e.frames <= 0 || e.cols <= 0 || e.cols > e.frames)
-                throw std::runtime_error(where + ": bad frame layout");
-            if (seen.count(e.key)) throw std::runtime_error(where + ": " + e.key + " is listed twice");
-            seen[e.key] = e.line;
-            images_.push_back(e);
+        std::map<std::string, std::string> seen;
+        for (const fs::path& file : ManifestFiles()) {
+            std::vector<int> lines;
+            auto rows = ReadTable(file.string(), &lines);
+            const std::string name = fs::relative(file, assets_).string();
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const auto& row = rows[r];
+                std::string where = name + ":" + std::to_string(lines[r]);
+                if (row.size() != 7) throw std::runtime_error(where + ": expected 7 columns");
+                ImageEntry e;
+                e.archive = row[0];
+                e.key = row[1];
+                e.frameW = ToInt(row[2], where);
+                e.frameH = ToInt(row[3], where);
+                e.frames = ToInt(row[4], where);
+                e.cols = ToInt(row[5], where);
+                e.source = row[6];
+                e.line = lines[r];
+                e.listFile = name;
+                if (std::find(std::begin(kArchives), std::end(kArchives), e.archive) == std::end(kArchives))
+                    throw std::runtime_error(where + ": unknown archive " + e.archive);
+                if (e.frameW <= 0 || e.frameH <= 0 || e.frames <= 0 || e.cols <= 0 || e.cols > e.frames)
+                    throw std::runtime_error(where + ": bad frame layout");
+                if (seen.count(e.key))
+                    throw std::runtime_error(where + ": " + e.key + " is listed twice (also in " + seen[e.key] + ")");
+                seen[e.key] = where;
+                images_.push_back(e);
+            }
         }
     }
 
@@ -229,7 +248,7 @@ private:
     }
 
     std::vector<std::uint8_t> BuildImage(const ImageEntry& e) {
-        std::string where = "manifest.txt:" + std::to_string(e.line) + " (" + e.source + ")";
+        std::string where = e.listFile + ":" + std::to_string(e.line) + " (" + e.source + ")";
         std::string svg = ApplyPalette(ReadTextFile((assets_ / e.source).string()), palette_);
         std::string recipe = svg + "|" + std::to_string(e.frameW) + "x" + std::to_string(e.frameH) + "x" +
                              std::to_string(e.frames) + "/" + std::to_string(e.cols) + "|v2";
