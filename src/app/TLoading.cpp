@@ -47,7 +47,8 @@ void TLoading::DoDraw() {
     main_.GetCanvas().DrawImageRegion(*image, {0, 0, w, 65}, {X, Y, w, 65});
 }
 
-void TLoading::DumpFields(FieldSink& out) const {
+void TLoading::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("Percent", Percent);
     out.Field("RecordIndex", RecordIndex);
     out.Field("Progress", Progress);

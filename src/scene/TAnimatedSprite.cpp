@@ -89,7 +89,8 @@ void TAnimatedSprite::SetAnimStart(int start) {
     AnimPos = float(start);
 }
 
-void TAnimatedSprite::DumpFields(FieldSink& out) const {
+void TAnimatedSprite::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("AnimStart", AnimStart);
     out.Field("AnimCount", AnimCount);
     out.Field("AnimSpeed", AnimSpeed);

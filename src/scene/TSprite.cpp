@@ -26,10 +26,6 @@ TSprite::TSprite(RootTag) {}
 
 TSprite::TSprite(TSprite* parent) : parent_(parent) {
     engine_ = parent->engine_ ? parent->engine_ : static_cast<TSpriteEngine*>(parent);
-    parent_->children_.push_back(this);
-    engine_->Register(this);
-    // Placed by the same rule as SetZ: first among the objects of its depth.
-    parent_->InsertInDrawList(this);
 }
 
 TSprite::~TSprite() {
@@ -55,7 +51,7 @@ void TSprite::RemoveChild(TSprite* child) {
 void TSprite::SetZ(int z) {
     if (z == z_) return;
     z_ = z;
-    if (!parent_) return;
+    if (!parent_ || !registered_) return;
     auto& list = parent_->drawList_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_->InsertInDrawList(this);
@@ -90,6 +86,24 @@ void TSprite::Die() {
 }
 
 void TSprite::DoMove(double) {}
+
+void TSprite::Fields(FieldVisitor& out) {
+    out.Field("Kind", Kind);
+    out.Field("X", X);
+    out.Field("Y", Y);
+    int z = z_;
+    out.Field("Z", z);
+    if (z != z_) SetZ(z);
+    out.Field("Width", Width);
+    out.Field("Height", Height);
+    out.Field("Visible", Visible);
+    out.Field("Group", Group);
+    std::string image = imageName_;
+    out.Field("ImageName", image);
+    if (image != imageName_) SetImageName(image);
+    out.Constant("Dead", dead_);
+    out.Field("PatternIndex", PatternIndex);
+}
 
 void TSprite::Draw() {
     if (!Visible) return;
