@@ -15,7 +15,8 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
       Messages(Services),
       Screens(Services, Field, Messages),
       Field(Services, Screens, Messages),
-      Production(Services) {}
+      Production(Services),
+      Market(Services) {}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
@@ -70,6 +71,7 @@ void Game::NewGame() {
     Field.ObrabCreate();
     Field.PoleCreate1();
     Production.ProdListCreate();
+    Market.CellsCreate();
     Screens.HideGroup(Group::Market);
     SetStartConst();
     s.Money = 300;

@@ -2,6 +2,7 @@
 
 #include "game/GameServices.h"
 #include "game/field/FieldController.h"
+#include "game/market/MarketController.h"
 #include "game/messages/MessageController.h"
 #include "game/production/ProductionController.h"
 #include "game/screens/ScreenController.h"
@@ -28,6 +29,7 @@ public:
     ScreenController Screens;
     FieldController Field;
     ProductionController Production;
+    MarketController Market;
 
     // One world step of 1/60 s for an unpaused game: the scene frees its
     // dead and moves its living, time advances, the fade runs, the warehouse
