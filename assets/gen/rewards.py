@@ -47,6 +47,7 @@ RIBBONS = {
     "crust": ("#f3c777", "#d38c3c", "#8f5322"),
     "ebony": ("#7a5442", "#4f3226", "#2e1a12"),
 }
+HALL_VELVET = ("#2f4d78", "#1b2f4f")  # the velvet of the hall's frames
 
 
 def defs():
@@ -62,6 +63,8 @@ def defs():
         out.append(f'<linearGradient id="{name}_h" x1="0" y1="0" x2="1" y2="0">'
                    f'<stop offset="0" stop-color="{b}"/><stop offset="0.3" stop-color="{a}"/>'
                    f'<stop offset="0.75" stop-color="{b}"/><stop offset="1" stop-color="{c}"/></linearGradient>')
+    out.append(f'<linearGradient id="hall_velvet" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
+               f'stop-color="{HALL_VELVET[0]}"/><stop offset="1" stop-color="{HALL_VELVET[1]}"/></linearGradient>')
     out.append('<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5">'
                '<stop offset="0" stop-color="#fff1b0" stop-opacity="0.75"/>'
                '<stop offset="0.55" stop-color="#ffd75a" stop-opacity="0.28"/>'
@@ -382,11 +385,8 @@ def r_coin_medal(p):
     """3: a bronze medal struck like a coin: the first 1000 gold."""
     o = [ribbon_v(p, "green", top=0, bottom=36, half=16, width=14)]
     o.append(disc(p, "bronze", 50, 63, 33, milled=True))
-    if p.mini:
-        o.append(coin(p, 50, 66, 15, 7, 4))
-        o.append(coin(p, 50, 58, 15, 7, 4))
-    else:
-        o.append(text(p, "1000", 50, 63, 17, "url(#gold)", sw=2.2))
+    o.append(text(p, "1000", 50, 63, 17 if not p.mini else 19, "url(#gold)", sw=2.2))
+    if not p.mini:
         for x in (36, 64):
             o.append(poly(star_points(x, 80, 3.2, 1.3, 5), "@gold_light", p.ol(1)))
         o.append(poly(star_points(50, 46, 3.6, 1.5, 5), "@gold_light", p.ol(1)))
@@ -656,8 +656,16 @@ def r_grand(p):
         o.append(wheat_ear(p, x, 52, 46, a, "gold", grains=4, grain=1.05, awns=not p.mini))
     cup, bottom = trophy_cup(p, "gold", 50, 30, 50, 34, 12, 40)
     o.append(cup)
-    # a ruby star on the bowl
-    o.append(poly(star_points(50, 46, 9, 4, 5), "url(#red)", p.ol(1.6)))
+    # a ruby star on the bowl, gems along its band
+    o.append(f'<path d="M26.5,36 Q50,41 73.5,36" fill="none" stroke="@gold_dark" stroke-width="{f(p.w(1.4))}"/>')
+    o.append(poly(star_points(50, 47, 9.5, 4.2, 5), "url(#red)", p.ol(1.6)))
+    for (x, c) in ((33, "blue"), (67, "blue"), (41, "green"), (59, "green")):
+        o.append(circle(x, 38.6 + (0.6 if x in (41, 59) else 0), 2.1, f"url(#{c})", p.ol(1.1)))
+    # a red bow tied round the stem, its tails over the foot
+    o.append(f'<path d="M50,67 L41,80 L45,81 L43,84 Z M50,67 L59,80 L55,81 L57,84 Z" fill="url(#red)" {p.ol(1.3)}/>')
+    o.append(f'<path d="M50,67 Q40,59 37,64 Q36,70 50,67 Z M50,67 Q60,59 63,64 Q64,70 50,67 Z" fill="url(#red)" '
+             f'{p.ol(1.3)}/>')
+    o.append(circle(50, 67, 2.4, "url(#red)", p.ol(1.1)))
     # plinth with plaque
     o.append(plinth(p, 50, bottom - 1, 54, 16, "gold", None, body="ebony"))
     if not p.mini:
@@ -692,16 +700,25 @@ def picture(n):
 def mini(n):
     """The gallery icon: a lit velvet frame filling with the reward."""
     if n == 18:
+        # the cup stands on a column, as the centrepiece of the hall
         w, h = MINI_ARCH
-        s = 1.86
+        s = 1.8
         p = Pen(s, mini=True)
-        body = (f'<ellipse cx="{w / 2}" cy="{h * 0.55}" rx="{w * 0.5}" ry="{h * 0.42}" fill="url(#glow)"/>'
-                f'<g filter="url(#drop)"><g transform="translate({w / 2 - 50 * s:.2f} {h - 100 * s - 8:.2f}) '
+        cx = w / 2
+        column = (f'<ellipse cx="{cx}" cy="{h - 5}" rx="54" ry="5" fill="url(#soft)"/>'
+                  f'<rect x="{cx - 37}" y="202" width="74" height="44" fill="url(#ebony_h)" stroke="@outline" '
+                  f'stroke-width="2"/>'
+                  f'<path d="M{cx - 22},208 V240 M{cx},208 V240 M{cx + 22},208 V240" stroke="#2e1a12" '
+                  f'stroke-width="2" opacity="0.5"/>'
+                  f'<rect x="{cx - 46}" y="194" width="92" height="10" rx="3" fill="url(#gold)" stroke="@outline" stroke-width="2"/>'
+                  f'<rect x="{cx - 48}" y="244" width="96" height="12" rx="3" fill="url(#gold)" stroke="@outline" stroke-width="2"/>')
+        body = (f'<ellipse cx="{cx}" cy="{h * 0.42}" rx="{w * 0.5}" ry="{h * 0.4}" fill="url(#glow)"/>'
+                f'<g filter="url(#drop)">{column}<g transform="translate({cx - 50 * s:.2f} {196 - 97 * s:.2f}) '
                 f'scale({s})">{REWARDS[n](p)}</g></g>')
         return svg(w, h, body, "reward 18: its icon in the rewards hall's arch")
     s = (MINI - 10) / 100
     p = Pen(s, mini=True)
-    body = (f'<rect x="0.5" y="0.5" width="{MINI - 1}" height="{MINI - 1}" rx="9" fill="url(#velvet)"/>'
+    body = (f'<rect x="0.5" y="0.5" width="{MINI - 1}" height="{MINI - 1}" rx="9" fill="url(#hall_velvet)"/>'
             f'<rect x="0.5" y="0.5" width="{MINI - 1}" height="{MINI - 1}" rx="9" fill="url(#spot)"/>'
             f'<circle cx="{MINI / 2}" cy="{MINI / 2}" r="{MINI * 0.48}" fill="url(#glow)"/>'
             f'<g filter="url(#drop)"><g transform="translate(4 4) scale({s:.4f})">{REWARDS[n](p)}</g></g>')
