@@ -377,7 +377,7 @@ def r_star_order(p):
     o.append(f'<path d="M41,54 H59" stroke="@wood_dark" stroke-width="{f(max(2.2, p.w(2.2)))}" stroke-linecap="round"/>')
     o.append(circle(50, 67, 6.5, "url(#gold)", p.ol(1.4)))
     if not p.mini:
-        o.append(f'<path d="M50,63 v8 M47.5,65 h5" stroke="@gold_dark" stroke-width="1.4" stroke-linecap="round"/>')
+        o.append(circle(50, 67, 4, "none", 'stroke="@gold_dark" stroke-width="1.2"'))
     return "".join(o)
 
 
