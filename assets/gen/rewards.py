@@ -632,11 +632,9 @@ def r_ear(metal, hours):
                     body="ebony" if metal != "bronze" else "wood")]
         o.append(f'<path d="M50,78 V70" stroke="@outline" stroke-width="6" stroke-linecap="round"/>')
         o.append(f'<path d="M50,78 V70" stroke="url(#{metal}_h)" stroke-width="3.4" stroke-linecap="round"/>')
-        if p.mini:
-            # a plumper ear reads better at icon size
-            o.append(wheat_ear(p, 50, 74, 66, 0, metal, grains=5, grain=1.85, awns=False))
-        else:
-            o.append(wheat_ear(p, 50, 74, 64, 0, metal, grains=6, grain=1.4, awns=True))
+        # a plump ear; the icon leaves out the awns
+        o.append(wheat_ear(p, 50, 74, 64 if p.mini else 60, 0, metal, grains=5,
+                           grain=1.85 if p.mini else 1.75, awns=not p.mini))
         # two leaves
         o.append(f'<path d="M50,66 Q36,60 30,46 Q44,50 50,62 Z" fill="url(#{metal})" {p.ol(1.6)}/>')
         o.append(f'<path d="M50,70 Q64,66 72,54 Q58,56 50,66 Z" fill="url(#{metal})" {p.ol(1.6)}/>')
