@@ -338,7 +338,8 @@ def r_chest(p):
     """1: a treasure chest brimming with gold: the farm tycoon."""
     o = [f'<ellipse cx="50" cy="93" rx="42" ry="5" fill="url(#soft)"/>']
     # lid, opened backwards
-    o.append(f'<path d="M16,44 L22,20 Q50,12 78,20 L84,44 Z" fill="url(#wood)" {p.ol()}/>')
+    o.append(f'<path d="M16,44 L20,16 Q50,6 80,16 L84,44 Z" fill="url(#wood)" {p.ol()}/>')
+    o.append(f'<path d="M20.5,42 L23.5,20 Q50,12 76.5,20 L79.5,42 Z" fill="url(#ebony)" {p.ol(1.4)}/>')
     o.append(f'<path d="M26,41 L30,23 M74,41 L70,23" stroke="url(#gold)" stroke-width="5"/>')
     o.append(f'<path d="M26,41 L30,23 M74,41 L70,23" stroke="@outline" stroke-width="{f(p.w(1.2))}" fill="none"/>')
     # heap of coins
