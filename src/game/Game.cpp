@@ -13,10 +13,11 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
     : State(state),
       Services{state, scene, host, fonts, random, particles},
       Messages(Services),
-      Screens(Services, Field, Messages),
+      Screens(Services, Field, Messages, Rewards),
       Field(Services, Screens, Messages),
       Production(Services),
-      Market(Services) {}
+      Market(Services),
+      Rewards(Services, Screens) {}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
@@ -46,6 +47,7 @@ void Game::Tick() {
     Screens.FadeStep();
     Field.Tick();
     if (Services.Particles) Services.Particles->Update(s.ParticleStep);
+    Rewards.Tick();
 }
 
 void Game::SetStartConst() {

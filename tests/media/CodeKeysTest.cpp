@@ -36,8 +36,10 @@ std::vector<Named> KeysInCode(const std::regex& pattern) {
         std::stringstream text;
         text << in.rdbuf();
         const std::string source = text.str();
+        // A literal that ends a joined key ("reward" + n + "mini.image") is
+        // only a piece of one.
         for (auto it = std::sregex_iterator(source.begin(), source.end(), pattern); it != std::sregex_iterator(); ++it)
-            out.push_back({(*it)[1].str(), fs::relative(entry.path(), kSource).string()});
+            if (!(*it)[1].matched) out.push_back({(*it)[2].str(), fs::relative(entry.path(), kSource).string()});
     }
     return out;
 }
@@ -52,14 +54,14 @@ TEST(CodeKeys, EveryImageTheCodeNamesIsBuilt) {
     std::vector<std::unique_ptr<ArchiveReader>> archives;
     for (const char* name : {"graphics", "preloading", "options"})
         archives.push_back(std::make_unique<ArchiveReader>(kData + "/" + name + ".dat"));
-    const auto keys = KeysInCode(std::regex(R"re("([A-Za-z0-9_\-]+\.(?:image|frame|strip))")re"));
+    const auto keys = KeysInCode(std::regex(R"re((\+\s*)?"([A-Za-z0-9_\-]+\.(?:image|frame|strip))")re"));
     ASSERT_GT(keys.size(), 20u);
     for (const Named& n : keys) EXPECT_TRUE(InAny(archives, n.key)) << n.key << " named in " << n.file;
 }
 
 TEST(CodeKeys, EverySoundTheCodeNamesIsBuilt) {
     ArchiveReader sounds(kData + "/sounds.dat");
-    const auto keys = KeysInCode(std::regex(R"re("([A-Za-z0-9_\-]+\.mp3)")re"));
+    const auto keys = KeysInCode(std::regex(R"re((\+\s*)?"([A-Za-z0-9_\-]+\.mp3)")re"));
     ASSERT_GE(keys.size(), std::size(Sound::All));
     for (const Named& n : keys) EXPECT_GE(sounds.Find(n.key), 0) << n.key << " named in " << n.file;
     for (const char* key : Sound::All) EXPECT_GE(sounds.Find(key), 0) << key;
