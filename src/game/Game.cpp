@@ -44,6 +44,10 @@ void Game::Tick() {
         // An already playing track just goes on.
         Services.Host.PlaySound(Sound::Music, true);
     }
+    // Once a minute, on a game screen, when the tutorial is over.
+    if (s.TutorialStep >= 19 && s.GameTicks % 3600 == 0 &&
+        (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)))
+        Services.Host.SaveGame();
     Screens.FadeStep();
     Field.Tick();
     if (Services.Particles) Services.Particles->Update(s.ParticleStep);
