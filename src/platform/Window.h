@@ -30,6 +30,10 @@ public:
 
     // The mouse position in the game's 1024 x 768 space.
     virtual void MousePosition(int& x, int& y) const = 0;
+
+    // The system clipboard's text (UTF-8), for the dialogs' edit boxes.
+    virtual std::string ClipboardText() const { return {}; }
+    virtual void SetClipboardText(const std::string& /*text*/) {}
 };
 
 }  // namespace zelgara

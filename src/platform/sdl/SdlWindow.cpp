@@ -144,6 +144,15 @@ void SdlWindow::MousePosition(int& x, int& y) const {
     y = mouseY_;
 }
 
+std::string SdlWindow::ClipboardText() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlWindow::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
 bool SdlWindow::PollEvent(InputEvent& event) {
     SDL_Event e;
     while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
