@@ -98,6 +98,10 @@ void TAControl::SetVisible(bool v) {
         }
     }
     DoMouseLeave();
+    if (engine_ && engine_->MouseControl() == this) {
+        leftHeld_ = false;
+        engine_->SetMouseControl(nullptr);
+    }
     if (auto* self = dynamic_cast<TWControl*>(this)) self->DoExit();
 }
 

@@ -10,7 +10,7 @@ namespace zelgara {
 
 namespace {
 
-constexpr int kTextCursor = -4;
+constexpr int kTextCursor = Window::kTextCursor;
 constexpr std::int64_t kBlinkStepMs = 300;
 
 std::function<std::int64_t()>& Clock() {

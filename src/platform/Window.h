@@ -13,6 +13,8 @@ class Window {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
+    // The system's text (I-beam) cursor, known without being registered.
+    static constexpr int kTextCursor = -4;
 
     virtual ~Window() = default;
 

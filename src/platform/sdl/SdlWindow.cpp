@@ -134,6 +134,10 @@ void SdlWindow::RegisterCursor(int number, const CursorData& c) {
 
 void SdlWindow::SetCursor(int number) {
     auto it = cursors_.find(number);
+    if (it == cursors_.end() && number == kTextCursor) {
+        if (SDL_Cursor* beam = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM))
+            it = cursors_.emplace(number, beam).first;
+    }
     if (it == cursors_.end()) return;
     SDL_SetCursor(it->second);
     cursor_ = number;
