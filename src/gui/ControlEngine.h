@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ACtrlForms.h"
 #include "gui/AControls.h"
 #include "platform/Archive.h"
 #include "platform/Canvas.h"
