@@ -9,12 +9,18 @@ namespace zelgara {
 
 namespace {
 
+// Geometry from a layout file is limited to this many pixels either way, so
+// that sums of positions down a deep tree never overflow.
+constexpr int kMaxCoordinate = 1000000;
+
 int ClampPosition(int v, int size, int parentSize, int border) {
-    return std::max(std::min(v, parentSize - border - size), border);
+    const std::int64_t limit = std::int64_t(parentSize) - border - size;
+    return int(std::max<std::int64_t>(std::min<std::int64_t>(v, limit), border));
 }
 
 int ClampSize(int v, int position, int parentSize, int border) {
-    return std::max(std::min(v, parentSize - border - position), 0);
+    const std::int64_t limit = std::int64_t(parentSize) - border - position;
+    return int(std::max<std::int64_t>(std::min<std::int64_t>(v, limit), 0));
 }
 
 }  // namespace
@@ -235,10 +241,10 @@ bool TAControl::SetProperty(std::string_view name, const LayoutValue& v) {
     std::string_view inner;
     if (SubProperty(name, "Color", inner)) return SetFillColorProperty(Color, inner, v);
     if (SubProperty(name, "FontColor", inner)) return SetFontColorProperty(FontColor, inner, v);
-    if (SameName(name, "Left")) SetLeft(LayoutClamped(v, INT32_MIN, INT32_MAX));
-    else if (SameName(name, "Top")) SetTop(LayoutClamped(v, INT32_MIN, INT32_MAX));
-    else if (SameName(name, "Width")) SetWidth(LayoutClamped(v, 0, INT32_MAX));
-    else if (SameName(name, "Height")) SetHeight(LayoutClamped(v, 0, INT32_MAX));
+    if (SameName(name, "Left")) SetLeft(LayoutClamped(v, -kMaxCoordinate, kMaxCoordinate));
+    else if (SameName(name, "Top")) SetTop(LayoutClamped(v, -kMaxCoordinate, kMaxCoordinate));
+    else if (SameName(name, "Width")) SetWidth(LayoutClamped(v, 0, kMaxCoordinate));
+    else if (SameName(name, "Height")) SetHeight(LayoutClamped(v, 0, kMaxCoordinate));
     else if (SameName(name, "Visible")) SetVisible(LayoutBoolean(v));
     else if (SameName(name, "Enabled")) SetEnabled(LayoutBoolean(v));
     else if (SameName(name, "Text")) SetText(LayoutString(v));

@@ -74,7 +74,7 @@ void TCustomAListBox::SetItemIndex(int index) {
 }
 
 void TCustomAListBox::SetLineHeight(int height) {
-    lineHeight_ = std::max(height, 2);
+    lineHeight_ = std::clamp(height, 2, 1000);
     Recompute();
 }
 

@@ -30,7 +30,7 @@ public:
     // Anything outside -1..Count - 1 becomes -1.
     void SetItemIndex(int index);
     int LineHeight() const { return lineHeight_; }
-    // Below 2 becomes 2.
+    // Below 2 becomes 2 (and above 1000 becomes 1000).
     void SetLineHeight(int height);
 
     // Scrolling: the offset is 0 or negative (how far the lines moved up).

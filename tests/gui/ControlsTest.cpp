@@ -410,6 +410,22 @@ TEST(Button, LooksFollowHoverAndPress) {
     EXPECT_NE(b.GetImage(), nullptr);
 }
 
+TEST(Label, ClickFocusesItsNamedControl) {
+    GuiRig rig;
+    TAForm& f = rig.AddForm("f", 0, 0, 300, 200);
+    TALabel& caption = rig.AddTo<TALabel>(f, "caption", 10, 10, 100, 20);
+    rig.AddTo<TAEditBox>(f, "first", 10, 40, 100, 26);
+    TAEditBox& second = rig.AddTo<TAEditBox>(f, "second", 10, 80, 100, 26);
+    rig.engine.ShowForm(f, false);
+    ASSERT_NE(rig.engine.Focused(), &second);
+    caption.FocusControl = "SECOND";
+    rig.Click(20, 20);
+    EXPECT_EQ(rig.engine.Focused(), &second);
+    caption.FocusControl = "nothing";  // a name that is not there changes nothing
+    rig.Click(20, 20);
+    EXPECT_EQ(rig.engine.Focused(), &second);
+}
+
 TEST(ProgressBar, RangesLimitEachOther) {
     TCustomAProgressBar bar;
     bar.SetPosition(150);

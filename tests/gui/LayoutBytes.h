@@ -18,7 +18,7 @@ struct Bytes {
         return *this;
     }
     Bytes& le(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+        for (int i = 0; i < n; ++i) b.push_back(i < 8 ? std::uint8_t(v >> (8 * i)) : 0);
         return *this;
     }
     Bytes& raw(std::string_view s) {

@@ -14,8 +14,9 @@ public:
     std::vector<std::uint8_t> out;
 
     void U8(std::uint8_t v) { out.push_back(v); }
+    // n bytes, little-endian; bytes beyond the eighth are zero.
     void Unsigned(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+        for (int i = 0; i < n; ++i) out.push_back(i < 8 ? std::uint8_t(v >> (8 * i)) : 0);
     }
     void Raw(std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
     void ShortName(std::string_view s) {
