@@ -30,6 +30,8 @@ public:
     void SetCursor(int number) override;
     int CurrentCursor() const override { return cursor_; }
     void MousePosition(int& x, int& y) const override;
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void SetIcon(const ImageData& icon);
 
     SdlRenderDevice& Device() { return *device_; }
     // Whether presenting waits for the display's refresh.
