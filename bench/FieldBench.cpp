@@ -26,8 +26,8 @@ void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
     Game& game = main.GetGame();
     main.State().NewGameRequested = true;
     main.StartLoadedGame();
-    game.PoleCreate2();
-    game.PoleCreate3();
+    game.Field.PoleCreate2();
+    game.Field.PoleCreate3();
     // Every plot busy: a third tilling, a third growing, a third ripe and
     // being reaped, each with its effect.
     TSpriteEngine& engine = main.Engine();

@@ -2,6 +2,7 @@
 // objects; one mouse-move dispatch over 2,000 objects; start-up to the first
 // main-menu frame on the SDL platform (with the resident memory then).
 #include "app/TfrmMain.h"
+#include "game/state/GameIds.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -127,7 +128,7 @@ void BM_LoadTheGameSounds(benchmark::State& state) {
     for (auto _ : state) {
         TSoundSystem sounds(audio);
         int loaded = 0;
-        for (const char* key : kSoundKeys) loaded += sounds.LoadFromArchive(key, archive);
+        for (const char* key : Sound::All) loaded += sounds.LoadFromArchive(key, archive);
         state.counters["loaded"] = loaded;
         state.PauseTiming();
         sounds.Destroy();

@@ -1,27 +1,25 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots with zelgara-sim (scripts/screenshots.sim)
-# and stores them half size in docs/screenshots/; with pngquant installed
-# they are also reduced to 128 colours, about a third of the size.
-# usage: scripts/screenshots.sh [BUILD_DIR]   (default build/release)
+# Renders the screens the scenarios walk through, for a person to look at.
+# Scenario lines starting with "#> " are comments to the tests and commands
+# here (`#> screenshot field.png`).
+#   scripts/screenshots.sh [OUTDIR] [SCENARIO...]   (default OUTDIR: build/screenshots)
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build/release}
-out=$here/docs/screenshots
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$build/zelgara-sim" --home "$work" --seed 3 "$here/scripts/screenshots.sim" >/dev/null
+cd "$(dirname "$0")/.."
+out="${1:-build/screenshots}"
+shift || true
+scenarios=("$@")
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(tests/scenarios/*.sim)
+sim="build/release/zelgara-sim"
+[ -x "$sim" ] || { echo "build the game first (scripts/build.sh)"; exit 1; }
 mkdir -p "$out"
-for shot in "$work"/*.png; do
-  name=$(basename "$shot")
-  # rsvg-convert scales the picture smoothly when it is embedded in an SVG.
-  printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="512" height="384"><image xlink:href="file://%s" width="512" height="384"/></svg>' \
-    "$shot" >"$work/scale.svg"
-  rsvg-convert "$work/scale.svg" -o "$work/half-$name"
-  if command -v pngquant >/dev/null; then
-    pngquant --force --quality 70-90 --speed 1 --strip 128 -o "$out/$name" "$work/half-$name"
-  else
-    cp "$work/half-$name" "$out/$name"
-  fi
-  echo "docs/screenshots/$name $(stat -c %s "$out/$name") bytes"
+out="$(cd "$out" && pwd)"
+for script in "${scenarios[@]}"; do
+  name="$(basename "$script" .sim)"
+  home="$(mktemp -d)"
+  sed 's/^#> //' "$script" | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$sim" --home "$home" --seed 1 - >/dev/null
+  for png in "$home"/*.png; do
+    [ -e "$png" ] && mv "$png" "$out/$name-$(basename "$png")"
+  done
+  rm -rf "$home"
 done
+ls "$out"

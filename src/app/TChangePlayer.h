@@ -20,7 +20,10 @@ public:
     void OnMouseLeave() override { Hover = false; }
     void OnLMouseDown() override;
     const char* ClassName() const override { return "TChangePlayer"; }
-    void DumpFields(FieldSink& out) const override { out.Field("Hover", Hover); }
+    void Fields(FieldVisitor& out) override {
+        TSpriteEx::Fields(out);
+        out.Field("Hover", Hover);
+    }
 
 private:
     TfrmMain& main_;

@@ -21,7 +21,7 @@ public:
     void DoDraw() override;
 
     const char* ClassName() const override { return "TLoading"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
     TfrmMain& main_;

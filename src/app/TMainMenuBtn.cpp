@@ -1,5 +1,7 @@
 #include "app/TMainMenuBtn.h"
 
+#include "game/state/GameIds.h"
+
 #include "app/TfrmMain.h"
 
 namespace zelgara {
@@ -42,7 +44,7 @@ TMainMenuBtn::TMainMenuBtn(TSprite* parent, TfrmMain& main, int kind) : TSpriteE
 void TMainMenuBtn::DoMove(double) { PublishHitRect(); }
 
 void TMainMenuBtn::OnMouseEnter() {
-    main_.GetGame().PlayEffect("button_3.mp3");
+    main_.GetGame().Services.PlayEffect("button_3.mp3");
     SetImageName(kMenu[Kind].on);
 }
 
@@ -63,7 +65,7 @@ void TMainMenuBtn::OnLMouseDown() {
         case Authors:
             s.FadeState = 1;
             main_.HideMainMenu();
-            s.GameScreen = 4;
+            s.GameScreen = Screen::Authors;
             break;
         case Exit:
             main_.RequestQuit();

@@ -4,6 +4,7 @@
 #include "app/TLoading.h"
 #include "app/TMainMenuBtn.h"
 #include "game/screens/TGameBtn.h"
+#include "game/state/GameIds.h"
 #include "platform/BitmapFont.h"
 #include "platform/ImageData.h"
 #include "platform/Text1251.h"
@@ -25,21 +26,12 @@ constexpr int kCursorNumbers[] = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 20, 21
                                   38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
 
 constexpr int kMaxPlayerNameLength = 15;
-constexpr const char* kMusic = "music_01.mp3";
+constexpr const char* kMusic = Sound::Music;
 
 }  // namespace
 
-const char* const kSoundKeys[24] = {
-    "build.mp3",       "button_1.mp3",    "button_2.mp3",    "button_3.mp3",  "buy.mp3",
-    "coin_1.mp3",      "coin_2.mp3",      "dogovor.mp3",     "elevator.mp3",  "quest_fail.mp3",
-    "makaron.mp3",     "melnica.mp3",     "obrabotka_1.mp3", "obrabotka_2.mp3", "obrabotka_3.mp3",
-    "pekarnya.mp3",    "popup.mp3",       "reward.mp3",      "rinok.mp3",     "sborka_1.mp3",
-    "sborka_2.mp3",    "sborka_3.mp3",    "upgrade.mp3",     "music_01.mp3",
-};
 
-TfrmMain::TfrmMain(Platform& platform, std::uint64_t seed) : platform_(platform), random_(seed) {
-    game_ = std::make_unique<Game>(random_);
-}
+TfrmMain::TfrmMain(Platform& platform, std::uint64_t seed) : platform_(platform), random_(seed) {}
 
 TfrmMain::~TfrmMain() { FormDestroy(); }
 
@@ -71,7 +63,7 @@ bool TfrmMain::FormCreate() {
 
     engine_ = std::make_unique<TSpriteEngine>(images_.get(), canvas_.get());
     engine_->MouseDispatch = true;
-    game_->Attach(engine_.get(), &fonts_, this, particles_.get());
+    game_ = std::make_unique<Game>(state_, *engine_, *this, fonts_, random_, particles_.get());
 
     timer_.Reset();
     lastPass_ = platform_.NowNanoseconds();
@@ -81,14 +73,14 @@ bool TfrmMain::FormCreate() {
     SetSoundVolume(kMusic, State().MusicVolume);
     StartMenuCreate();
     game_->SetStartConst();
-    State().GameScreen = 3;
+    State().GameScreen = Screen::MainMenu;
     created_ = true;
 
     ReadCurrentPlayer();
     ShowMainMenu();
-    game_->HideGroup("pole");
-    game_->HideGroup("rinok");
-    game_->HideGroup("build");
+    game_->Screens.HideGroup(Group::Field);
+    game_->Screens.HideGroup(Group::Market);
+    game_->Screens.HideGroup(Group::Buildings);
     return true;
 }
 
@@ -101,7 +93,7 @@ void TfrmMain::DeviceCreated() {
     particles_->SetFileSource(TXParticleManager::ArchiveSource(*particleArchive_));
     for (const char* name : {"sklad.xml", "pshenica.xml", "ground.xml", "qcomplete.xml", "qfail.xml", "reward.xml"})
         particles_->LoadFile(name);
-    for (const char* key : kSoundKeys) sounds_->LoadFromArchive(key, *soundArchive_);
+    for (const char* key : Sound::All) sounds_->LoadFromArchive(key, *soundArchive_);
     State().ParticleStep = 1.0 / FixedStepTimer::kTicksPerSecond;
 }
 
@@ -135,6 +127,7 @@ void TfrmMain::FormDestroy() {
     created_ = false;
     loading_.Reset();
     // The scene first (its objects reach the rest), then what it used.
+    game_.reset();
     engine_.reset();
     particles_.reset();
     sounds_.reset();
@@ -220,8 +213,8 @@ void TfrmMain::TimerTick() {
 
 void TfrmMain::ProcessTick() {
     GameState& s = State();
-    // 1. The mouse arrives in window coordinates already: no origin to keep.
-    // 2. A device reset after the window came back.
+    // The mouse arrives in window coordinates already: no origin to keep.
+    // A device reset after the window came back.
     if (s.DeviceResetPending && s.GameTicks % 240 == 0) {
         s.DeviceResetPending = false;
         if (platform_.TakeDeviceLost()) {
@@ -229,42 +222,10 @@ void TfrmMain::ProcessTick() {
             canvas_->RecreateTextures();
         }
     }
-    // 3. A paused world stands still.
-    if (s.Paused) return;
-    // 4. Free the dead, move the living.
-    engine_->FreeDead();
-    engine_->Move(1.0);
-    // 5. Time.
-    ++s.GameTicks;
-    if (s.GameTicks % 60 == 0) {
-        ++s.PlaySeconds;
-        // An already playing track just goes on.
-        PlaySound(kMusic, true);
-    }
-    // 7. The fade between screens: 9 ticks to black, 9 back.
-    if (s.FadeState == 1) {
-        s.FadeAlpha += 30;
-        if (s.FadeAlpha > 254) {
-            s.FadeAlpha = 255;
-            s.FadeState = 2;
-        }
-    } else if (s.FadeState == 2) {
-        s.FadeAlpha -= 30;
-        if (s.FadeAlpha <= 0) {
-            s.FadeAlpha = 0;
-            s.FadeState = 0;
-        }
-    }
-    // 8. The warehouse total.
-    int total = 0;
-    for (int v : s.Stock) total += v;
-    s.StockTotal = total;
-    // 9. The world timers of the field.
-    if (s.GameScreen == 7) game_->CreatureTimers();
-    // 10. Disasters, once a building stands, on any screen.
-    if (s.GameStage > 1 && IntervalElapsed(s.EvilTimerStart, s.EvilInterval, s.GameTicks)) game_->doEvil();
-    // 11. The particle effects.
-    if (particles_) particles_->Update(s.ParticleStep);
+    // A paused world stands still.
+    if (s.Paused || !game_) return;
+    // The world's own step.
+    game_->Tick();
 }
 
 void TfrmMain::HandleEvent(const InputEvent& ev) {
@@ -301,27 +262,22 @@ void TfrmMain::FormKeyDown(Key key, std::uint8_t modifiers) {
         ToggleDisplayMode();
         return;
     }
-    if (key == Key::Space && s.GameScreen == 4) {
+    if (key == Key::Space && s.GameScreen == Screen::Authors) {
         s.FadeState = 1;
-        s.GameScreen = 3;
+        s.GameScreen = Screen::MainMenu;
         ShowMainMenu();
         return;
     }
-    if (key == Key::Escape && !optionsShown_ && (s.GameScreen == 7 || s.GameScreen == 8 || s.GameScreen == 9)) {
-        game_->OpenOptions();
+    if (key == Key::Escape && !optionsShown_ && Screen::IsGameScreen(s.GameScreen)) {
+        game_->Screens.OpenOptions();
         return;
     }
-    if (key == Key::Escape && s.GameScreen == 6 && !s.RewardWindowOpen) {
-        game_->HideRewardsGallery();
-        game_->ShowGroup("neutral");
-        game_->ShowGroup("pole");
-        s.GameScreen = 7;
-    }
+    if (key == Key::Escape && s.GameScreen == Screen::Rewards && !s.RewardWindowOpen) game_->Screens.LeaveRewardsScreen();
 }
 
 void TfrmMain::FormMouseUp(bool rightButton) {
     // Releasing the right button puts down whatever is in hand.
-    if (rightButton) game_->DropTool();
+    if (rightButton && game_) game_->Field.DropTool();
 }
 
 void TfrmMain::ToggleDisplayMode() {
@@ -333,24 +289,24 @@ void TfrmMain::OnWindowActivate() { State().DeviceResetPending = true; }
 
 void TfrmMain::StartLoading(bool newGame) {
     GameState& s = State();
-    s.GameScreen = 1;
+    s.GameScreen = Screen::Loading;
     s.NewGameRequested = newGame;
     s.InGame = true;
-    loading_ = new TLoading(engine_.get(), *this);
+    loading_ = &engine_->Create<TLoading>(*this);
 }
 
 void TfrmMain::StartLoadedGame() {
     GameState& s = State();
     if (s.NewGameRequested) game_->NewGame();
     s.FadeState = 1;
-    s.GameScreen = 7;
-    game_->CreateLogo();
+    s.GameScreen = Screen::Field;
+    game_->Screens.CreateLogo();
 }
 
 void TfrmMain::StartMenuCreate() {
-    changePlayer_ = new TChangePlayer(engine_.get(), *this);
+    changePlayer_ = &engine_->Create<TChangePlayer>(*this);
     for (int kind = TMainMenuBtn::Continue; kind <= TMainMenuBtn::Exit; ++kind)
-        menuButtons_[kind] = new TMainMenuBtn(engine_.get(), *this, kind);
+        menuButtons_[kind] = &engine_->Create<TMainMenuBtn>(*this, kind);
 }
 
 void TfrmMain::ShowMainMenu() {
@@ -374,8 +330,6 @@ void TfrmMain::ShowOptionsDialog() { optionsShown_ = true; }
 void TfrmMain::OpenPlayerSelect() {}
 
 void TfrmMain::PlaySound(const std::string& key, bool looped) {
-    // A sound that is already playing goes on; only a real start is news.
-    if (!sounds_ || !sounds_->IsPlaying(key)) startedSounds_.push_back(key);
     if (sounds_) sounds_->Play(key, looped);
 }
 
@@ -388,12 +342,6 @@ void TfrmMain::SetSoundVolume(const std::string& key, int volume) {
 }
 
 void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); }
-
-std::vector<std::string> TfrmMain::TakeStartedSounds() {
-    std::vector<std::string> out;
-    out.swap(startedSounds_);
-    return out;
-}
 
 void TfrmMain::RenderFrame() {
     RenderDevice& device = platform_.Device();
@@ -414,38 +362,38 @@ void TfrmMain::DrawBackground() {
     const GameState& s = State();
     const Color white = Color::White();
     switch (s.GameScreen) {
-        case 0:
+        case Screen::Logo:
             DrawImageAt("logo_tlpq.image", 0, 0);
             break;
-        case 1:
+        case Screen::Loading:
             DrawImageAt("loading_bg.image", 0, 0);
             break;
-        case 2:
-        case 3:
+        case Screen::Options:
+        case Screen::MainMenu:
             DrawImageAt("main_bg.image", 0, 0);
             break;
-        case 4:
+        case Screen::Authors:
             DrawImageAt("logo_tlpq.image", 0, 0);
             DrawTextAt(0, "Нажмите клавишу \"Пробел\", чтобы вернуться", 250, 700, white, white);
             DrawTextAt(2, "", 355, 730, white, white);
             break;
-        case 6:
+        case Screen::Rewards:
             DrawImageAt("rewards_bg.image", 0, 0);
             break;
-        case 7:
-        case 8:
-        case 9: {
-            DrawImageAt(s.GameScreen == 7 ? "main_pole.image"
-                        : s.GameScreen == 8 ? "game_rinok_bg.image"
+        case Screen::Field:
+        case Screen::Market:
+        case Screen::Buildings: {
+            DrawImageAt(s.GameScreen == Screen::Field ? "main_pole.image"
+                        : s.GameScreen == Screen::Market ? "game_rinok_bg.image"
                                             : "game_pole_bg.image",
                         0, 0);
             DrawImageAt("game_top_menu.image", 0, 0);
             DrawImageAt("game_top_money_bg.image", 164, 8);
             DrawImageAt("game_top_timer.image", 652, 4);
             DrawImageAt("game_bottom_menu.image", 0, 610);
-            if (s.GameScreen == 7) DrawImageAt("game_bottom_quest_bg.image", 595, 640);
+            if (s.GameScreen == Screen::Field) DrawImageAt("game_bottom_quest_bg.image", 595, 640);
             DrawTextAt(0, std::to_string(s.Money), 210, 14, white, white);
-            if (s.GameScreen == 8) {
+            if (s.GameScreen == Screen::Market) {
                 static const char* kCaptions[] = {"на складе", "на рынок", "цена", "спрос"};
                 static const float kLeft[] = {45, 215, 335, 405};
                 static const float kRight[] = {555, 725, 845, 915};

@@ -25,9 +25,6 @@ class TChangePlayer;
 class TLoading;
 class TMainMenuBtn;
 
-// The 24 sounds of the game, in the order they are loaded.
-extern const char* const kSoundKeys[24];
-
 // The main window: start-up and shutdown, the frame loop, the screens'
 // backgrounds, keys and the display mode. It owns the platform services,
 // the scene and the game.
@@ -87,8 +84,6 @@ public:
     void StopSound(const std::string& key) override;
     void SetSoundVolume(const std::string& key, int volume) override;
     void SetCursor(int number) override;
-    // Keys of the sounds started since the last call (for the scenario tool).
-    std::vector<std::string> TakeStartedSounds();
     TSoundSystem* Sounds() { return sounds_.get(); }
     TXParticleManager* Particles() { return particles_.get(); }
 
@@ -100,8 +95,9 @@ public:
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
+    // The game's world; it exists from the end of start-up.
     Game& GetGame() { return *game_; }
-    GameState& State() { return game_->State; }
+    GameState& State() { return state_; }
     TSpriteEngine& Engine() { return *engine_; }
     ImageList& Images() { return *images_; }
     FontList& Fonts() { return fonts_; }
@@ -127,9 +123,9 @@ private:
     std::unique_ptr<ArchiveReader> graphics_, preload_, particleArchive_, cursors_, soundArchive_;
     std::unique_ptr<TSoundSystem> sounds_;
     std::unique_ptr<TXParticleManager> particles_;
-    std::vector<std::string> startedSounds_;
     SpriteRef<TChangePlayer> changePlayer_;
     SpriteRef<TMainMenuBtn> menuButtons_[6];
+    GameState state_;
     std::unique_ptr<TSpriteEngine> engine_;
     std::unique_ptr<Game> game_;
     FixedStepTimer timer_;

@@ -31,7 +31,7 @@ public:
     void SetAnimStart(int start);
 
     const char* ClassName() const override { return "TAnimatedSprite"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
     void ApplyAnim(const std::string& image, int start, int count, float speed, bool looped, int playMode);

@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
 #include "scene/TSpriteEngine.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +27,6 @@ TSprite::TSprite(RootTag) {}
 
 TSprite::TSprite(TSprite* parent) : parent_(parent) {
     engine_ = parent->engine_ ? parent->engine_ : static_cast<TSpriteEngine*>(parent);
-    parent_->children_.push_back(this);
-    engine_->Register(this);
-    // Placed by the same rule as SetZ: first among the objects of its depth.
-    parent_->InsertInDrawList(this);
 }
 
 TSprite::~TSprite() {
@@ -55,7 +52,7 @@ void TSprite::RemoveChild(TSprite* child) {
 void TSprite::SetZ(int z) {
     if (z == z_) return;
     z_ = z;
-    if (!parent_) return;
+    if (!parent_ || !registered_) return;
     auto& list = parent_->drawList_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_->InsertInDrawList(this);
@@ -91,6 +88,24 @@ void TSprite::Die() {
 
 void TSprite::DoMove(double) {}
 
+void TSprite::Fields(FieldVisitor& out) {
+    out.Field("Kind", Kind);
+    out.Field("X", X);
+    out.Field("Y", Y);
+    int z = z_;
+    out.Field("Z", z);
+    if (z != z_) SetZ(z);
+    out.Field("Width", Width);
+    out.Field("Height", Height);
+    out.Field("Visible", Visible);
+    out.Field("Group", Group);
+    std::string image = imageName_;
+    out.Field("ImageName", image);
+    if (image != imageName_) SetImageName(image);
+    out.Constant("Dead", dead_);
+    out.Field("PatternIndex", PatternIndex);
+}
+
 void TSprite::Draw() {
     if (!Visible) return;
     if (X > -float(Width) && Y > -float(Height) && X < float(TSpriteEngine::kVisibleWidth) &&
@@ -124,8 +139,8 @@ void TSprite::DoDraw() {
 }
 
 void TSprite::MoveTowards(float tx, float ty, bool face, float speed) {
-    double fromX = std::nearbyint(X), fromY = std::nearbyint(Y);
-    double heading = std::nearbyint(HeadingTo(fromX, fromY, tx, ty));
+    double fromX = RoundEven(X), fromY = RoundEven(Y);
+    double heading = RoundEven(HeadingTo(fromX, fromY, tx, ty));
     if (heading >= 256) heading -= 256;
     if (face) Angle = float(heading / 40.0);
     if (std::fabs(double(tx) - X) <= speed + 1 && std::fabs(double(ty) - Y) <= speed + 1) return;

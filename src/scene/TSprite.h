@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
-#include "scene/FieldSink.h"
+#include "scene/FieldVisitor.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,9 +14,10 @@ class TSpriteEngine;
 class TSpriteEx;
 struct Image;
 
-// The plain scene object. Created with `new` under a parent (the scene or
-// another object), which owns it from then on; ended by Die(), freed by the
-// scene at the start of the next tick.
+// The plain scene object. Made by the scene (TSpriteEngine::Create) under a
+// parent (the scene or another object): constructed first, then registered,
+// so an object whose constructor fails never enters the scene. The scene owns
+// it from then on; ended by Die(), freed at the start of the next tick.
 class TSprite {
 public:
     explicit TSprite(TSprite* parent);
@@ -77,8 +78,11 @@ public:
 
     virtual TSpriteEx* AsSpriteEx() { return nullptr; }
     virtual const char* ClassName() const { return "TSprite"; }
-    // The object's own fields beyond the common properties, by name.
-    virtual void DumpFields(FieldSink&) const {}
+    // Every field by its name: the common properties here, then each class
+    // adds its own after its base's.
+    virtual void Fields(FieldVisitor& out);
+    // Whether the scene has taken the object in (its constructor finished).
+    bool Registered() const { return registered_; }
 
     std::shared_ptr<TSprite*> LifeCell();
 
@@ -94,6 +98,11 @@ private:
 
     TSpriteEngine* engine_ = nullptr;
     TSprite* parent_ = nullptr;
+    // Made under this object while its own constructor ran; the scene takes
+    // them in right after it.
+    std::vector<std::unique_ptr<TSprite>> pending_;
+    bool registered_ = false;
+    std::uint64_t serial_ = 0;
     std::vector<TSprite*> children_;  // creation order
     std::vector<TSprite*> drawList_;  // Z order
     int z_ = 1;

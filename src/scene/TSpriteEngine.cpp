@@ -11,7 +11,40 @@ TSpriteEngine::TSpriteEngine(ImageList* images, Canvas* canvas)
 
 TSpriteEngine::~TSpriteEngine() { FreeAll(); }
 
-void TSpriteEngine::Register(TSprite* sprite) { objects_.emplace_back(sprite); }
+void TSpriteEngine::Adopt(std::unique_ptr<TSprite> sprite) {
+    TSprite* parent = sprite->parent_;
+    // A parent still being constructed takes the object in with itself.
+    if (parent != this && !parent->registered_) {
+        parent->pending_.push_back(std::move(sprite));
+        return;
+    }
+    Register(std::move(sprite));
+}
+
+void TSpriteEngine::Register(std::unique_ptr<TSprite> sprite) {
+    TSprite* s = sprite.get();
+    s->registered_ = true;
+    s->serial_ = nextSerial_++;
+    s->parent_->children_.push_back(s);
+    // Placed by the same rule as SetZ: first among the objects of its depth.
+    s->parent_->InsertInDrawList(s);
+    byClass_[std::type_index(typeid(*s))].push_back(s);
+    auto pending = std::move(s->pending_);
+    s->pending_.clear();
+    objects_.push_back(std::move(sprite));
+    for (auto& child : pending) Register(std::move(child));
+}
+
+void TSpriteEngine::Unregister(TSprite* sprite) {
+    auto it = byClass_.find(std::type_index(typeid(*sprite)));
+    if (it == byClass_.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), sprite), list.end());
+}
+
+void TSpriteEngine::SortBySerial(std::vector<TSprite*>& list) {
+    std::sort(list.begin(), list.end(), [](const TSprite* a, const TSprite* b) { return a->serial_ < b->serial_; });
+}
 
 void TSpriteEngine::MoveTree(TSprite* sprite, double moveCount) {
     sprite->DoMove(moveCount);
@@ -42,8 +75,10 @@ void TSpriteEngine::FreeDead() {
     for (auto it = dead_.rbegin(); it != dead_.rend(); ++it) collect(collect, *it);
     dead_.clear();
 
-    for (TSprite* s : doomed)
+    for (TSprite* s : doomed) {
         if (s->parent_ && !s->parent_->doomed_) s->parent_->RemoveChild(s);
+        Unregister(s);
+    }
     // One pass over the scene frees them all and closes the gaps.
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<TSprite>& p) { return p->doomed_; }),
@@ -54,6 +89,7 @@ void TSpriteEngine::FreeAll() {
     dead_.clear();
     children_.clear();
     drawList_.clear();
+    byClass_.clear();
     // Last created first, so that nothing outlives what it was made after.
     while (!objects_.empty()) objects_.pop_back();
 }

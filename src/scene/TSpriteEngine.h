@@ -4,6 +4,9 @@
 #include "scene/TSprite.h"
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelgara {
@@ -18,6 +21,39 @@ class TSpriteEngine : public TSprite {
 public:
     TSpriteEngine(ImageList* images, Canvas* canvas);
     ~TSpriteEngine() override;
+
+    // Makes an object under the scene (Create) or under another object
+    // (CreateUnder): constructs it, then registers it, and hands back a
+    // reference. An object made inside its parent's constructor is registered
+    // right after the parent; if a constructor throws, nothing of it stays in
+    // the scene.
+    template <class T, class... Args>
+    T& Create(Args&&... args) {
+        return CreateUnder<T>(this, std::forward<Args>(args)...);
+    }
+    template <class T, class... Args>
+    T& CreateUnder(TSprite* parent, Args&&... args) {
+        auto object = std::make_unique<T>(parent, std::forward<Args>(args)...);
+        T& ref = *object;
+        Adopt(std::move(object));
+        return ref;
+    }
+
+    // Every registered object whose class is T or derives from it, in
+    // creation order (dead ones not yet freed included, as in the scene).
+    template <class T>
+    std::vector<T*> All() const {
+        std::vector<T*> out;
+        for (TSprite* s : OfClass([](TSprite* probe) { return dynamic_cast<T*>(probe) != nullptr; }))
+            out.push_back(static_cast<T*>(s));
+        return out;
+    }
+    // The first of them, or nullptr.
+    template <class T>
+    T* First() const {
+        auto all = All<T>();
+        return all.empty() ? nullptr : all.front();
+    }
 
     ImageList* Images() const { return images_; }
     Canvas* GetCanvas() const { return canvas_; }
@@ -50,7 +86,24 @@ public:
 
 private:
     friend class TSprite;
-    void Register(TSprite* sprite);
+    void Adopt(std::unique_ptr<TSprite> sprite);
+    void Register(std::unique_ptr<TSprite> sprite);
+    void Unregister(TSprite* sprite);
+    // The objects of every class that `matches` accepts (tested once per
+    // class), merged back into creation order.
+    template <class Pred>
+    std::vector<TSprite*> OfClass(Pred matches) const {
+        std::vector<TSprite*> out;
+        int classes = 0;
+        for (const auto& [type, list] : byClass_)
+            if (!list.empty() && matches(list.front())) {
+                out.insert(out.end(), list.begin(), list.end());
+                ++classes;
+            }
+        if (classes > 1) SortBySerial(out);
+        return out;
+    }
+    static void SortBySerial(std::vector<TSprite*>& list);
     void MarkDead(TSprite* sprite) { dead_.push_back(sprite); }
     void MoveTree(TSprite* sprite, double moveCount);
     void CountDraw() { ++drawCount_; }
@@ -59,6 +112,9 @@ private:
     Canvas* canvas_;
     std::vector<std::unique_ptr<TSprite>> objects_;
     std::vector<TSprite*> dead_;
+    // Registered objects by their own class, each list in creation order.
+    std::unordered_map<std::type_index, std::vector<TSprite*>> byClass_;
+    std::uint64_t nextSerial_ = 1;
     int drawCount_ = 0;
     int cursorX_ = 0, cursorY_ = 0;
 };

@@ -46,6 +46,7 @@ public:
     virtual void OnMouseDrag() {}
 
     TSpriteEx* AsSpriteEx() override { return this; }
+    void Fields(FieldVisitor& out) override;
     const char* ClassName() const override { return "TSpriteEx"; }
 };
 

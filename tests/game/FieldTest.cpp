@@ -9,7 +9,7 @@
 #include "game/field/TSborka.h"
 #include "game/field/TSemena.h"
 #include "game/field/TSklad.h"
-#include "game/contracts/TGameMessage.h"
+#include "game/messages/TGameMessage.h"
 #include "game/production/TUpgrade.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ struct FieldTest : ::testing::Test, GameFixture {
     template <class Bag>
     Bag* Buy(float x, float y) {
         state.TopZ += 1;
-        return new Bag(&engine, game, x, y, state.TopZ);
+        return &engine.Create<Bag>(services, game.Field, x, y, state.TopZ);
     }
 };
 
@@ -75,12 +75,12 @@ TEST_F(FieldTest, NewGameLaysOutTheFirstNinePlots) {
     EXPECT_FLOAT_EQ(plots[8]->X, 543);
     EXPECT_EQ(plots[8]->Z(), 20);
     EXPECT_EQ(state.PoleUpgradePrice, 400);
-    ASSERT_TRUE(game.PoleUpgrade);
-    EXPECT_FLOAT_EQ(game.PoleUpgrade->X, 615);
+    ASSERT_TRUE(game.Field.PoleUpgrade);
+    EXPECT_FLOAT_EQ(game.Field.PoleUpgrade->X, 615);
 }
 
 TEST_F(FieldTest, TillingTakesTheHoeTimeAndBlocksOtherPlots) {
-    Click(*game.Obrab);
+    Click(*game.Field.Obrab);
     EXPECT_EQ(state.CurrentTool, 1);
     EXPECT_EQ(host.cursor, 4);
     TPole* plot = Plot(0);
@@ -134,7 +134,7 @@ TEST_F(FieldTest, SowGrowRipenReapUnload) {
     EXPECT_EQ(wheat->ImageName(), "pshenica6.image");
     EXPECT_FLOAT_EQ(wheat->X, plot->X - 19);
 
-    Click(*game.Sbor);
+    Click(*game.Field.Sbor);
     EXPECT_EQ(host.cursor, 10);
     Click(*plot);
     EXPECT_TRUE(plot->IsHarvesting);
@@ -146,7 +146,7 @@ TEST_F(FieldTest, SowGrowRipenReapUnload) {
     EXPECT_EQ(plot->CropState, 0);
     EXPECT_FALSE(plot->HasCrop);
     TickWithTotal();
-    Click(*game.Sklad, 40, 40);
+    Click(*game.Field.Sklad, 40, 40);
     EXPECT_EQ(state.Stock[0], 1);
     EXPECT_EQ(state.ScytheLoad, 0);
     EXPECT_EQ(state.CurrentTool, 0);
@@ -167,7 +167,7 @@ TEST_F(FieldTest, FertilisedPlotIsTilledAfterReaping) {
     EXPECT_EQ(fert->Uses, 2);
     // Make it ripe and reap it.
     MakeRipe(plot);
-    Click(*game.Sbor);
+    Click(*game.Field.Sbor);
     Click(*plot);
     while (!state.InputReady) Tick();
     EXPECT_EQ(plot->GroundState, 1);
@@ -178,17 +178,17 @@ TEST_F(FieldTest, FertilisedPlotIsTilledAfterReaping) {
 TEST_F(FieldTest, FullScytheCannotReap) {
     TPole* plot = Plot(0);
     MakeRipe(plot);
-    game.Sbor->Level = 2;
+    game.Field.Sbor->Level = 2;
     Tick();
     state.ScytheLoad = state.ScytheCapacity;  // 9 at level 2
-    Click(*game.Sbor);
+    Click(*game.Field.Sbor);
     EXPECT_EQ(host.cursor, 29);
     Click(*plot);
     EXPECT_TRUE(state.InputReady);
     EXPECT_FALSE(plot->IsHarvesting);
     // With room for one more the cursor counts up: level 2 with 4 carried.
     state.ScytheLoad = 3;
-    Click(*game.Sbor);
+    Click(*game.Field.Sbor);
     Click(*plot);
     while (!state.InputReady) Tick();
     EXPECT_EQ(host.cursor, 24);
@@ -198,7 +198,7 @@ TEST_F(FieldTest, LostCropGivesNothingAndLeavesThePlotUsable) {
     // Lost while it is being reaped.
     TPole* plot = Plot(0);
     MakeRipe(plot);
-    Click(*game.Sbor);
+    Click(*game.Field.Sbor);
     Click(*plot);
     ASSERT_TRUE(plot->IsHarvesting);
     plot->LoseCrop();
@@ -220,7 +220,7 @@ TEST_F(FieldTest, LostCropGivesNothingAndLeavesThePlotUsable) {
     Ticks(2000);
     EXPECT_TRUE(All<TPshenica>().empty());
     // And it can be tilled again.
-    Click(*game.Obrab);
+    Click(*game.Field.Obrab);
     Click(*other);
     EXPECT_TRUE(other->IsTilling);
 }
@@ -244,13 +244,13 @@ TEST_F(FieldTest, WarehouseUnloading) {
         GameFixture f;
         f.game.NewGame();
         f.state.GameScreen = 7;
-        f.game.Sklad->Level = std::uint8_t(c.level);
+        f.game.Field.Sklad->Level = std::uint8_t(c.level);
         f.Tick();
         f.state.Stock[0] = c.total;
         f.state.StockTotal = c.total;
         f.state.ScytheLoad = c.load;
         f.state.CurrentTool = std::uint8_t(c.tool);
-        f.game.Sklad->OnLMouseDown();
+        f.game.Field.Sklad->OnLMouseDown();
         EXPECT_EQ(f.state.Stock[0], c.stock0After) << c.what;
         EXPECT_EQ(f.state.ScytheLoad, c.loadAfter) << c.what;
         EXPECT_EQ(f.state.CurrentTool, 0) << c.what;
@@ -265,7 +265,7 @@ TEST_F(FieldTest, WarehouseUnloading) {
 
 TEST_F(FieldTest, FillBarStripFollowsTheStock) {
     AddImage("progress.frame", 20, 83);  // H = 83: the strip's largest scale is 39.5
-    TProgressBar* bar = game.SkladBar.Get();
+    TProgressBar* bar = game.Field.SkladBar.Get();
     struct Case {
         int total;
         float scale;
@@ -352,7 +352,7 @@ TEST_F(FieldTest, ShelfTwoBecomesTheBagsHome) {
     EXPECT_FLOAT_EQ(bag->X, 800);
     Tick();
     Click(*bag);
-    game.DropTool();
+    game.Field.DropTool();
     EXPECT_FLOAT_EQ(bag->X, 800);
     EXPECT_FLOAT_EQ(bag->Y, 300);
 }
@@ -371,13 +371,13 @@ TEST_F(FieldTest, SeedShopSellsOneBagPerOpening) {
         f.state.GameScreen = 7;
         f.state.Money = c.money;
         f.state.ShopMenuOpen = true;
-        f.game.ShopMenuShow();
+        f.game.Screens.ShopMenuShow();
         f.Tick();
         auto items = f.All<TShopItem>();
         ASSERT_EQ(items.size(), 4u);
         EXPECT_EQ(items[std::size_t(c.item)]->Red == 255 && items[std::size_t(c.item)]->Green == 0, !c.bought)
             << "red when unaffordable";
-        EXPECT_FALSE(f.game.Obrab->Visible) << "the menu covers the hoe";
+        EXPECT_FALSE(f.game.Field.Obrab->Visible) << "the menu covers the hoe";
         items[std::size_t(c.item)]->OnLMouseDown();
         items[std::size_t(c.item)]->OnLMouseDown();  // a second click in the same moment
         EXPECT_EQ(f.state.Money, c.moneyAfter) << c.money;
@@ -389,7 +389,7 @@ TEST_F(FieldTest, SeedShopSellsOneBagPerOpening) {
             EXPECT_GE(bag->Y, 220);
             EXPECT_LT(bag->Y, 420);
             EXPECT_FALSE(f.state.ShopMenuOpen);
-            EXPECT_TRUE(f.game.Obrab->Visible);
+            EXPECT_TRUE(f.game.Field.Obrab->Visible);
         }
     }
 }
@@ -405,9 +405,9 @@ TEST_F(FieldTest, UpgradesByLevel) {
         f.game.NewGame();
         f.state.GameScreen = 7;
         f.Tick();
-        TUpgrade* button = c.kind == TUpgrade::Warehouse ? f.game.SkladUpgrade.Get()
-                           : c.kind == TUpgrade::Hoe     ? f.game.ObrabUpgrade.Get()
-                                                         : f.game.SborUpgrade.Get();
+        TUpgrade* button = c.kind == TUpgrade::Warehouse ? f.game.Field.SkladUpgrade.Get()
+                           : c.kind == TUpgrade::Hoe     ? f.game.Field.ObrabUpgrade.Get()
+                                                         : f.game.Field.SborUpgrade.Get();
         EXPECT_EQ(button->Price(), c.priceAt1) << c.kind;
         f.state.Money = c.priceAt1 - 1;
         button->OnLMouseDown();
@@ -431,9 +431,9 @@ TEST_F(FieldTest, UpgradesByLevel) {
     // What the levels mean.
     GameFixture f;
     f.game.NewGame();
-    f.game.Sklad->Level = 3;
-    f.game.Obrab->Level = 2;
-    f.game.Sbor->Level = 3;
+    f.game.Field.Sklad->Level = 3;
+    f.game.Field.Obrab->Level = 2;
+    f.game.Field.Sbor->Level = 3;
     f.Tick();
     EXPECT_EQ(f.state.SkladCapacity, 72);
     EXPECT_EQ(f.state.TillTime, 3);
@@ -442,7 +442,7 @@ TEST_F(FieldTest, UpgradesByLevel) {
 }
 
 TEST_F(FieldTest, FieldEnlargementNumbersItsPlots) {
-    TUpgrade* button = game.PoleUpgrade.Get();
+    TUpgrade* button = game.Field.PoleUpgrade.Get();
     state.Money = 400 + 900;
     button->OnLMouseDown();
     EXPECT_EQ(state.PoleLevel, 2);
@@ -453,7 +453,7 @@ TEST_F(FieldTest, FieldEnlargementNumbersItsPlots) {
     EXPECT_FLOAT_EQ(plots[9]->Y, 198);
     EXPECT_EQ(plots[9]->Z(), 5);
     EXPECT_TRUE(button->Dead());
-    TUpgrade* second = game.PoleUpgrade.Get();
+    TUpgrade* second = game.Field.PoleUpgrade.Get();
     ASSERT_NE(second, button);
     EXPECT_FLOAT_EQ(second->X, 670);
     Tick();
@@ -473,11 +473,11 @@ TEST_F(FieldTest, FieldEnlargementNumbersItsPlots) {
 
 TEST_F(FieldTest, ToolHoverShowsItsInfo) {
     Mouse(InputType::MouseMove, 100, 500);
-    EXPECT_TRUE(game.Obrab->ShowInfo);
-    EXPECT_EQ(game.Obrab->Red, 210);
+    EXPECT_TRUE(game.Field.Obrab->ShowInfo);
+    EXPECT_EQ(game.Field.Obrab->Red, 210);
     Mouse(InputType::MouseMove, 600, 100);
-    EXPECT_FALSE(game.Obrab->ShowInfo);
-    EXPECT_EQ(game.Obrab->Red, 255);
+    EXPECT_FALSE(game.Field.Obrab->ShowInfo);
+    EXPECT_EQ(game.Field.Obrab->Red, 255);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST(NewGame, StartingValues) {
 }
 
 TEST(NewGame, TextsAreKeptExactly) {
-    GameRandom rng(1);
-    Game game(rng);
+    zelgara::testing::GameFixture f;
+    Game& game = f.game;
     game.SetStartConst();
     const GameState& s = game.State;
     EXPECT_EQ(s.FirmNames[0], "Сеть магазинов \"Доступно!\"");
@@ -89,8 +89,8 @@ TEST(SetStartConst, PlayerNameInGreetings) {
          "%play%playername%name%, доброго времени суток! В связи с хорошим спросом, закупаем продукт:"},
     };
     for (const Case& c : cases) {
-        GameRandom rng(1);
-        Game game(rng);
+        zelgara::testing::GameFixture f;
+        Game& game = f.game;
         game.State.PlayerName = c.name;
         game.SetStartConst();
         EXPECT_EQ(game.State.GreetingTexts[c.greeting], c.want) << c.name;
@@ -98,8 +98,8 @@ TEST(SetStartConst, PlayerNameInGreetings) {
 }
 
 TEST(SetStartConst, LongGreetingsAreCutTo255Characters) {
-    GameRandom rng(1);
-    Game game(rng);
+    zelgara::testing::GameFixture f;
+    Game& game = f.game;
     std::string name;
     for (int i = 0; i < 200; ++i) name += "Ж";  // two UTF-8 bytes each
     game.State.PlayerName = name;

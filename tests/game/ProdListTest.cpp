@@ -13,7 +13,7 @@ TEST(ProdList, SlidesOutWhileHoveredAndCarriesItsTiles) {
     f.state.TopZ = 10;  // the depth base when the game's objects are made
     f.game.NewGame();
     f.state.GameScreen = 7;
-    TProdList* list = f.game.ProdList.Get();
+    TProdList* list = f.game.Production.ProdList.Get();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Z(), 10 + 55);
     auto tiles = f.All<TProdName>();

@@ -1,6 +1,6 @@
 #include "TestHost.h"
-#include "game/contracts/TForceForm.h"
-#include "game/contracts/TGameMessage.h"
+#include "game/messages/TForceForm.h"
+#include "game/messages/TGameMessage.h"
 #include "game/screens/TGameBtn.h"
 #include "game/screens/TLogo.h"
 #include "game/screens/TShopMenu.h"
@@ -16,14 +16,14 @@ namespace {
 
 struct ScreensTest : ::testing::Test, GameFixture {
     ScreensTest() {
-        game.GameButtonsCreate();
-        game.GameButtonsVisible();
+        game.Screens.GameButtonsCreate();
+        game.Screens.GameButtonsVisible();
         state.GameScreen = 7;
         state.SoundVolume = 40;
         state.TopZ = 35;
         Tick();  // buttons publish their rectangles
     }
-    TGameBtn* Button(int kind) { return game.GameButton(kind); }
+    TGameBtn* Button(int kind) { return game.Screens.GameButton(kind); }
     void ClickButton(int kind) {
         TGameBtn* b = Button(kind);
         Mouse(InputType::MouseMove, int(b->X) + 5, int(b->Y) + 5);
@@ -60,8 +60,8 @@ TEST_F(ScreensTest, HoverPlaysTheTickAndShowsTheCaption) {
 TEST_F(ScreensTest, SeedShopButtonShowsNoCaptionWhileItsMenuIsOpen) {
     ClickButton(TGameBtn::SeedShop);
     EXPECT_TRUE(state.ShopMenuOpen);
-    ASSERT_TRUE(game.ShopMenu);
-    EXPECT_EQ(game.ShopMenu->Z(), 36);  // TopZ went up by one
+    ASSERT_TRUE(game.Screens.ShopMenu);
+    EXPECT_EQ(game.Screens.ShopMenu->Z(), 36);  // TopZ went up by one
     Mouse(InputType::MouseMove, 600, 300);
     const auto soundsBefore = host.played.size();
     Mouse(InputType::MouseMove, 30, 700);  // below the menu, on the button
@@ -69,15 +69,15 @@ TEST_F(ScreensTest, SeedShopButtonShowsNoCaptionWhileItsMenuIsOpen) {
     EXPECT_FALSE(Button(TGameBtn::SeedShop)->ShowCaption);
     ClickButton(TGameBtn::SeedShop);
     EXPECT_FALSE(state.ShopMenuOpen);
-    EXPECT_FALSE(game.ShopMenu);
+    EXPECT_FALSE(game.Screens.ShopMenu);
     Tick();
     EXPECT_TRUE(All<TShopMenu>().empty());
 }
 
 TEST_F(ScreensTest, ScreenButtonsSwitchGroupsAndFade) {
-    auto* fieldThing = new TSpriteEx(&engine);
+    auto* fieldThing = &engine.Create<TSpriteEx>();
     fieldThing->Group = "pole";
-    auto* marketThing = new TSpriteEx(&engine);
+    auto* marketThing = &engine.Create<TSpriteEx>();
     marketThing->Group = "rinok";
     marketThing->Visible = false;
     ClickButton(TGameBtn::Market);
@@ -116,17 +116,17 @@ TEST_F(ScreensTest, NotepadShowsTheLastEventWhileHovered) {
     TGameBtn* notepad = Button(TGameBtn::Notepad);
     notepad->Blinking = true;
     Mouse(InputType::MouseMove, 330, 10);
-    ASSERT_TRUE(game.ForceForm);
-    EXPECT_EQ(game.ForceForm->Note, "Пока ещё ничего не произошло...");
+    ASSERT_TRUE(game.Messages.ForceForm);
+    EXPECT_EQ(game.Messages.ForceForm->Note, "Пока ещё ничего не произошло...");
     EXPECT_FALSE(notepad->Blinking);
     EXPECT_EQ(notepad->Red, 150);
     Mouse(InputType::MouseMove, 600, 300);
     EXPECT_EQ(notepad->Red, 255);
     Tick();
-    EXPECT_FALSE(game.ForceForm);
+    EXPECT_FALSE(game.Messages.ForceForm);
     state.LastEventText = "Саранча съела часть Вашего урожая!";
     Mouse(InputType::MouseMove, 330, 10);
-    EXPECT_EQ(game.ForceForm->Note, "Саранча съела часть Вашего урожая!");
+    EXPECT_EQ(game.Messages.ForceForm->Note, "Саранча съела часть Вашего урожая!");
 }
 
 TEST_F(ScreensTest, NotepadBlinksEverySecondUntilHovered) {
@@ -156,22 +156,22 @@ TEST_F(ScreensTest, GalleryHidesTheGameAndOkBringsTheFieldBack) {
 
 TEST_F(ScreensTest, ConstructionMenuClosesWhenThePointerLeavesIt) {
     state.GameScreen = 9;
-    game.ShowGroup("build");
+    game.Screens.ShowGroup("build");
     Tick();
     ClickButton(TGameBtn::BuildShop);
     EXPECT_TRUE(state.BuildMenuOpen);
-    ASSERT_TRUE(game.ShopBuildMenu);
+    ASSERT_TRUE(game.Screens.ShopBuildMenu);
     Mouse(InputType::MouseMove, 600, 300);  // inside the menu
-    EXPECT_TRUE(game.ShopBuildMenu);
+    EXPECT_TRUE(game.Screens.ShopBuildMenu);
     Mouse(InputType::MouseMove, 100, 300);  // out of it
-    EXPECT_FALSE(game.ShopBuildMenu);
+    EXPECT_FALSE(game.Screens.ShopBuildMenu);
     EXPECT_FALSE(state.BuildMenuOpen);
 }
 
 TEST_F(ScreensTest, MessageDriftsFadesAndDiesIn50Ticks) {
-    auto* m = game.ShowMessage(340, 50, 340, 10, TGameMessage::kDefaultText);
-    auto* second = game.ShowMessage(340, 50, 340, 10, "Склад заполнен!");
-    EXPECT_EQ(game.GameMessage.Get(), second);
+    auto* m = &game.Messages.ShowMessage(340, 50, 340, 10, TGameMessage::kDefaultText);
+    auto* second = &game.Messages.ShowMessage(340, 50, 340, 10, "Склад заполнен!");
+    EXPECT_EQ(game.Messages.GameMessage.Get(), second);
     EXPECT_EQ(m->Text, "Недостаточно денег!");
     EXPECT_EQ(m->TextColor, (Color{255, 66, 0, 255}));
     EXPECT_EQ(m->FontIndex, 0);
@@ -190,8 +190,8 @@ TEST_F(ScreensTest, MessageDriftsFadesAndDiesIn50Ticks) {
 }
 
 TEST_F(ScreensTest, LogoReplaysEveryTenSeconds) {
-    game.CreateLogo();
-    TLogo* logo = game.Logo.Get();
+    game.Screens.CreateLogo();
+    TLogo* logo = game.Screens.Logo.Get();
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->DoAnimate);
     while (state.GameTicks % 600 != 0 || state.GameTicks == 0) Tick();
@@ -205,11 +205,11 @@ TEST_F(ScreensTest, LogoReplaysEveryTenSeconds) {
 TEST_F(ScreensTest, NewGameHidesTheScreenButtonsUntilTheTutorialShowsThem) {
     GameFixture fresh;
     fresh.game.NewGame();
-    EXPECT_TRUE(fresh.game.GameButton(TGameBtn::Options)->Visible);
-    EXPECT_TRUE(fresh.game.GameButton(TGameBtn::SeedShop)->Visible);
-    EXPECT_TRUE(fresh.game.GameButton(TGameBtn::Notepad)->Visible);
+    EXPECT_TRUE(fresh.game.Screens.GameButton(TGameBtn::Options)->Visible);
+    EXPECT_TRUE(fresh.game.Screens.GameButton(TGameBtn::SeedShop)->Visible);
+    EXPECT_TRUE(fresh.game.Screens.GameButton(TGameBtn::Notepad)->Visible);
     for (int kind : {TGameBtn::Field, TGameBtn::Market, TGameBtn::Buildings, TGameBtn::Rewards})
-        EXPECT_FALSE(fresh.game.GameButton(kind)->Visible) << kind;
+        EXPECT_FALSE(fresh.game.Screens.GameButton(kind)->Visible) << kind;
 }
 
 }  // namespace

@@ -43,10 +43,9 @@ struct GameFixture {
     TSpriteEngine engine{&images, &canvas};
     FontList fonts;
     RecordingHost host;
-    Game game{random};
-    GameState& state = game.State;
-
-    GameFixture() { game.Attach(&engine, &fonts, &host); }
+    GameState state;
+    Game game{state, engine, host, fonts, random};
+    GameServices& services = game.Services;
 
     // A blank picture of this size under this name.
     void AddImage(const std::string& name, int width, int height) {
@@ -56,18 +55,11 @@ struct GameFixture {
         data.rgba.assign(std::size_t(width) * std::size_t(height) * 4, 255);
         images.Add(data, name);
     }
-    // One unpaused tick of the scene as the frame loop runs it.
-    void Tick() {
-        engine.FreeDead();
-        engine.Move(1.0);
-        ++state.GameTicks;
-    }
+    // One unpaused tick: the world's own step, as the frame loop runs it.
+    void Tick() { game.Tick(); }
     template <class T>
     std::vector<T*> All() {
-        std::vector<T*> out;
-        for (int i = 0; i < engine.Count(); ++i)
-            if (auto* t = dynamic_cast<T*>(engine.Object(i))) out.push_back(t);
-        return out;
+        return engine.All<T>();
     }
     void Mouse(InputType type, int x, int y) {
         InputEvent ev;

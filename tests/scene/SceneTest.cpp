@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ protected:
     std::vector<std::string> log;
 
     Probe* Make(const std::string& name, float x = 0, float y = 0, int w = 100, int h = 100) {
-        auto* p = new Probe(&engine, name, log);
+        auto* p = &engine.Create<Probe>(name, log);
         p->X = x;
         p->Y = y;
         p->Width = w;
@@ -109,7 +110,7 @@ TEST_F(SceneTest, ObjectsOutsideTheScreenAreNotDrawn) {
 
 TEST_F(SceneTest, DeathWaitsForTheNextFree) {
     Probe* parent = Make("parent", 0, 0);
-    auto* child = new Probe(parent, "child", log);
+    auto* child = &engine.CreateUnder<Probe>(parent, "child", log);
     Probe* other = Make("other", 0, 0);
     SpriteRef<Probe> ref = parent;
     SpriteRef<Probe> childRef = child;
@@ -197,6 +198,57 @@ TEST_F(SceneTest, MouseDispatchCanBeSwitchedOff) {
     EXPECT_TRUE(log.empty());
 }
 
+// A constructor that makes a child of its own and then fails.
+class Faulty : public TSpriteEx {
+public:
+    Faulty(TSprite* parent, bool fail) : TSpriteEx(parent) {
+        Engine().CreateUnder<TSpriteEx>(this);
+        SetZ(5);
+        if (fail) throw std::runtime_error("no picture");
+    }
+};
+
+TEST_F(SceneTest, AThrowingConstructorLeavesNothingBehind) {
+    Probe* before = Make("before");
+    EXPECT_THROW(engine.Create<Faulty>(true), std::runtime_error);
+    // Neither the object nor the child it made entered the scene.
+    ASSERT_EQ(engine.Count(), 1);
+    EXPECT_EQ(engine.Object(0), before);
+    EXPECT_TRUE(engine.All<Faulty>().empty());
+    // The scene goes on working: moving, drawing, clicking and freeing.
+    engine.Move(1.0);
+    engine.Draw();
+    Mouse(InputType::LeftDown, 10, 10);
+    before->Die();
+    engine.FreeDead();
+    EXPECT_EQ(engine.Count(), 0);
+}
+
+TEST_F(SceneTest, ChildrenMadeInAConstructorFollowTheirParent) {
+    Make("first");
+    Faulty& ok = engine.Create<Faulty>(false);
+    ASSERT_EQ(engine.Count(), 3);
+    EXPECT_EQ(engine.Object(1), &ok);
+    EXPECT_EQ(engine.Object(2)->Parent(), &ok);
+    ASSERT_EQ(ok.Children().size(), 1u);
+    // Z set during construction places the object once, by that depth.
+    EXPECT_EQ(ok.Z(), 5);
+    EXPECT_EQ(engine.DrawList().size(), 2u);
+}
+
+TEST_F(SceneTest, TheIndexByClassFindsDerivedClassesInCreationOrder) {
+    Probe* a = Make("a");
+    auto& plain = engine.Create<TSpriteEx>();
+    Probe* b = Make("b");
+    auto& anim = engine.Create<TAnimatedSprite>();
+    EXPECT_EQ(engine.All<Probe>(), (std::vector<Probe*>{a, b}));
+    EXPECT_EQ(engine.All<TSpriteEx>(), (std::vector<TSpriteEx*>{a, &plain, b, &anim}));
+    EXPECT_EQ(engine.First<TAnimatedSprite>(), &anim);
+    a->Die();
+    engine.FreeDead();
+    EXPECT_EQ(engine.All<Probe>(), (std::vector<Probe*>{b}));
+}
+
 TEST(AnimatedSprite, EndStatesPerPlayMode) {
     struct Case {
         const char* what;
@@ -218,7 +270,7 @@ TEST(AnimatedSprite, EndStatesPerPlayMode) {
     };
     for (const Case& c : cases) {
         TSpriteEngine engine(nullptr, nullptr);
-        auto* a = new TAnimatedSprite(&engine);
+        auto* a = &engine.Create<TAnimatedSprite>();
         // Frames 2..6.
         a->SetAnim("x.image", 2, 5, c.speed, c.looped, false, true, c.mode);
         if (c.mode == TAnimatedSprite::Backward) a->AnimPos = 4;
@@ -230,7 +282,7 @@ TEST(AnimatedSprite, EndStatesPerPlayMode) {
 
 TEST(AnimatedSprite, SetAnimKeepsAFrameInsideTheRange) {
     TSpriteEngine engine(nullptr, nullptr);
-    auto* a = new TAnimatedSprite(&engine);
+    auto* a = &engine.Create<TAnimatedSprite>();
     a->PatternIndex = 3;
     a->SetAnim("x.image", 0, 23, 0.3f, false, 0);
     EXPECT_EQ(a->PatternIndex, 3);  // inside: kept
@@ -247,7 +299,7 @@ TEST(AnimatedSprite, SetAnimKeepsAFrameInsideTheRange) {
 
 TEST(SpriteMovement, MoveTowardsStopsWithinSpeedPlusOne) {
     TSpriteEngine engine(nullptr, nullptr);
-    auto* s = new TSpriteEx(&engine);
+    auto* s = &engine.Create<TSpriteEx>();
     s->X = 0;
     s->Y = 0;
     s->MoveTowards(100, 0, false, 4);
@@ -269,7 +321,7 @@ TEST(SpriteMovement, MoveTowardsStopsWithinSpeedPlusOne) {
 
 TEST(SpriteMovement, TurnTowardsTakesTheShorterWay) {
     TSpriteEngine engine(nullptr, nullptr);
-    auto* s = new TSpriteEx(&engine);
+    auto* s = &engine.Create<TSpriteEx>();
     s->X = 0;
     s->Y = 0;
     s->Heading = 250;  // nearly up
@@ -280,7 +332,7 @@ TEST(SpriteMovement, TurnTowardsTakesTheShorterWay) {
     s->TurnTowards(100, 0, 0, 10);  // within turn + 1: stays
     EXPECT_FLOAT_EQ(s->Heading, 60);
     // A new object heads up; a step changes x by speed x sin h, y by -speed x cos h.
-    auto* bee = new TSpriteEx(&engine);
+    auto* bee = &engine.Create<TSpriteEx>();
     bee->X = 500;
     bee->Y = 655;
     for (int tick = 1; tick <= 300; ++tick) bee->TurnTowards(500, 55, 2, 0.3f);

@@ -4,7 +4,7 @@
 #include "platform/PngFile.h"
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
-#include "game/contracts/TGameMessage.h"
+#include "game/messages/TGameMessage.h"
 #include "scene/TSpriteEx.h"
 
 #include <cctype>
@@ -147,7 +147,7 @@ std::optional<ObjectRef> ParseObjectRef(const std::string& text) {
 }
 
 // The first live object of the reference's class and kind.
-TSprite* FindLive(TSpriteEngine& engine, const ObjectRef& ref) {
+TSprite* FindLive(const TSpriteEngine& engine, const ObjectRef& ref) {
     for (int i = 0; i < engine.Count(); ++i) {
         TSprite* s = engine.Object(i);
         if (!s->Dead() && ref.cls == s->ClassName() && s->Kind == ref.kind) return s;
@@ -155,54 +155,67 @@ TSprite* FindLive(TSpriteEngine& engine, const ObjectRef& ref) {
     throw ExpectationFailed("no live " + ref.cls + "[" + std::to_string(ref.kind) + "]");
 }
 
-// The fields every scene object has, then its own.
-void CommonFields(const TSprite& s, FieldSink& f) {
-    f.Field("class", s.ClassName());
-    f.Field("Kind", s.Kind);
-    f.Field("X", s.X);
-    f.Field("Y", s.Y);
-    f.Field("Z", s.Z());
-    f.Field("Width", s.Width);
-    f.Field("Height", s.Height);
-    f.Field("Visible", s.Visible);
-    f.Field("Group", s.Group);
-    f.Field("ImageName", s.ImageName());
-    f.Field("Dead", s.Dead());
-    f.Field("PatternIndex", s.PatternIndex);
-    if (const TSpriteEx* e = const_cast<TSprite&>(s).AsSpriteEx()) {
-        f.Field("HitRect", std::to_string(e->HitRect.left) + "," + std::to_string(e->HitRect.top) + "," +
-                               std::to_string(e->HitRect.right) + "," + std::to_string(e->HitRect.bottom));
-        f.Field("Hovered", e->Hovered);
-        f.Field("Pressed", e->Pressed);
-        f.Field("Locked", e->Locked);
-    }
-    s.DumpFields(f);
+// Every field of an object, after its class name.
+void AllFields(TSprite& s, FieldVisitor& f) {
+    std::string cls = s.ClassName();
+    f.Constant("class", cls);
+    s.Fields(f);
 }
 
-class TextFields : public FieldSink {
+class TextFields : public FieldVisitor {
 public:
     explicit TextFields(std::map<std::string, std::string>& out) : out_(out) {}
-    using FieldSink::Field;
-    void Field(std::string_view name, std::int64_t value) override { out_[std::string(name)] = std::to_string(value); }
-    void Field(std::string_view name, double value) override { out_[std::string(name)] = Text(value); }
-    void Field(std::string_view name, bool value) override { out_[std::string(name)] = Text(value); }
-    void Field(std::string_view name, std::string_view value) override { out_[std::string(name)] = std::string(value); }
+    using FieldVisitor::Field;
+    void Field(std::string_view name, std::int64_t& value) override { out_[std::string(name)] = std::to_string(value); }
+    void Field(std::string_view name, double& value) override { out_[std::string(name)] = Text(value); }
+    void Field(std::string_view name, bool& value) override { out_[std::string(name)] = Text(value); }
+    void Field(std::string_view name, std::string& value) override { out_[std::string(name)] = value; }
 
 private:
     std::map<std::string, std::string>& out_;
 };
 
-class JsonFields : public FieldSink {
+class JsonFields : public FieldVisitor {
 public:
     explicit JsonFields(JsonWriter& j) : j_(j) {}
-    using FieldSink::Field;
-    void Field(std::string_view name, std::int64_t value) override { j_.Key(name); j_.Value(value); }
-    void Field(std::string_view name, double value) override { j_.Key(name); j_.Value(value); }
-    void Field(std::string_view name, bool value) override { j_.Key(name); j_.Value(value); }
-    void Field(std::string_view name, std::string_view value) override { j_.Key(name); j_.Value(value); }
+    using FieldVisitor::Field;
+    void Field(std::string_view name, std::int64_t& value) override { j_.Key(name); j_.Value(value); }
+    void Field(std::string_view name, double& value) override { j_.Key(name); j_.Value(value); }
+    void Field(std::string_view name, bool& value) override { j_.Key(name); j_.Value(value); }
+    void Field(std::string_view name, std::string& value) override { j_.Key(name); j_.Value(std::string_view(value)); }
 
 private:
     JsonWriter& j_;
+};
+
+// Sets the one field of that name from its text; every other is left as it is.
+class FieldSetter : public FieldVisitor {
+public:
+    FieldSetter(std::string name, std::string value) : name_(std::move(name)), value_(std::move(value)) {}
+    using FieldVisitor::Field;
+    void Field(std::string_view name, std::int64_t& value) override {
+        if (Mine(name)) Assign(value, value_);
+    }
+    void Field(std::string_view name, double& value) override {
+        if (Mine(name)) Assign(value, value_);
+    }
+    void Field(std::string_view name, bool& value) override {
+        if (Mine(name)) Assign(value, value_);
+    }
+    void Field(std::string_view name, std::string& value) override {
+        if (Mine(name)) Assign(value, value_);
+    }
+    bool Found() const { return found_; }
+
+private:
+    bool Mine(std::string_view name) {
+        if (name != name_) return false;
+        if (ReadOnly()) throw UsageError(name_ + " cannot be set");
+        found_ = true;
+        return true;
+    }
+    std::string name_, value_;
+    bool found_ = false;
 };
 
 // A full left click: move there, press, release, and the window's click.
@@ -322,7 +335,19 @@ void Simulator::CreatePlayer(const std::string& name) {
 }
 
 void Simulator::CollectSounds() {
-    for (auto& s : Main().TakeStartedSounds()) sounds_.push_back(std::move(s));
+    // The headless audio device records every call: a play that started a
+    // sound from its beginning is news, one that let it go on is not.
+    NullAudioDevice& audio = platform_->Sounds();
+    const TSoundSystem* sounds = Main().Sounds();
+    for (const NullAudioDevice::Call& call : audio.Calls()) {
+        if (call.op != NullAudioDevice::Op::Play || !call.started || !sounds) continue;
+        for (const TSoundData& item : sounds->Items())
+            if (item.Handle == call.sound) {
+                sounds_.push_back(item.Name);
+                break;
+            }
+    }
+    audio.ClearCalls();
 }
 
 std::vector<std::string> Simulator::MessageTexts() {
@@ -333,10 +358,10 @@ std::vector<std::string> Simulator::MessageTexts() {
     return texts;
 }
 
-std::map<std::string, std::string> Simulator::FieldsOf(const TSprite& s) {
+std::map<std::string, std::string> Simulator::FieldsOf(TSprite& s) {
     std::map<std::string, std::string> out;
     TextFields f(out);
-    CommonFields(s, f);
+    AllFields(s, f);
     return out;
 }
 
@@ -374,7 +399,7 @@ std::string Simulator::Dump() {
     TSpriteEngine& engine = m.Engine();
     for (int i = 0; i < engine.Count(); ++i) {
         j.BeginObject();
-        CommonFields(*engine.Object(i), fields);
+        AllFields(*engine.Object(i), fields);
         j.EndObject();
     }
     j.EndArray();
@@ -437,16 +462,13 @@ std::string Simulator::ValueOf(const std::string& name) {
 }
 
 void Simulator::Set(const std::string& name, const std::string& value) {
-    // CLASS[KIND].FIELD: a common field of the first live object of that
-    // class and kind (as the tutorial and other later steps would set it).
+    // CLASS[KIND].FIELD: any field of the first live object of that class
+    // and kind, as its class describes them.
     if (auto ref = ParseObjectRef(name); ref && !ref->field.empty()) {
         TSprite* s = FindLive(Main().Engine(), *ref);
-        const std::string& field = ref->field;
-        if (field == "Visible") Assign(s->Visible, value);
-        else if (field == "X") s->X = float(ToNumber(value, "X"));
-        else if (field == "Y") s->Y = float(ToNumber(value, "Y"));
-        else if (field == "Locked" && s->AsSpriteEx()) Assign(s->AsSpriteEx()->Locked, value);
-        else throw UsageError("cannot set " + field + " of " + ref->cls);
+        FieldSetter setter(ref->field, value);
+        s->Fields(setter);
+        if (!setter.Found()) throw UsageError(ref->cls + " has no field " + ref->field);
         return;
     }
     std::string base;

@@ -39,7 +39,7 @@ private:
     void Key(const std::string& name);
     std::string Dump();
     // The named fields of one scene object as texts, as the dump gives them.
-    std::map<std::string, std::string> FieldsOf(const TSprite& sprite);
+    std::map<std::string, std::string> FieldsOf(TSprite& sprite);
     void CollectSounds();
     std::vector<std::string> MessageTexts();
     std::string ValueOf(const std::string& name);

@@ -1,11 +1,11 @@
 #include "game/field/LevelledObject.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 
 namespace zelgara {
 
-LevelledObject::LevelledObject(TSprite* parent, Game& game, Color hoverTint)
-    : TSpriteEx(parent), game_(game), hoverTint_(hoverTint) {}
+LevelledObject::LevelledObject(TSprite* parent, GameServices& services, FieldController& field, Color hoverTint)
+    : TSpriteEx(parent), svc_(services), field_(field), hoverTint_(hoverTint) {}
 
 void LevelledObject::OnMouseEnter() {
     SetColor(hoverTint_.r, hoverTint_.g, hoverTint_.b, hoverTint_.a);
@@ -20,12 +20,13 @@ void LevelledObject::OnMouseLeave() {
 void LevelledObject::DrawInfo(std::initializer_list<std::string> lines, float x, float lastY) {
     float y = lastY - 10.0f * float(lines.size() - 1);
     for (const std::string& line : lines) {
-        game_.DrawText(1, line, x, y, Color::White(), {172, 172, 172, 255});
+        svc_.DrawText(1, line, x, y, Color::White(), {172, 172, 172, 255});
         y += 10;
     }
 }
 
-void LevelledObject::DumpFields(FieldSink& out) const {
+void LevelledObject::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("Level", Level);
     out.Field("ShowInfo", ShowInfo);
 }

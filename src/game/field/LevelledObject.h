@@ -7,7 +7,8 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class FieldController;
 
 // What the hoe, the scythe and the warehouse share: a level of 1-3, a tint
 // and a few lines of information while the pointer rests on them.
@@ -18,16 +19,17 @@ public:
 
     void OnMouseEnter() override;
     void OnMouseLeave() override;
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 protected:
-    LevelledObject(TSprite* parent, Game& game, Color hoverTint);
+    LevelledObject(TSprite* parent, GameServices& services, FieldController& field, Color hoverTint);
     // The level kept within 1-3.
     int ClampedLevel() const { return Level < 1 ? 1 : Level > 3 ? 3 : Level; }
     // The information lines, 10 pixels apart, the last one at `lastY`, in
     // the small font from white to grey.
     void DrawInfo(std::initializer_list<std::string> lines, float x, float lastY);
-    Game& game_;
+    GameServices& svc_;
+    FieldController& field_;
 
 private:
     Color hoverTint_;

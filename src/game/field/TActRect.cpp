@@ -1,13 +1,13 @@
 #include "game/field/TActRect.h"
 
-#include "game/Game.h"
+#include "game/field/FieldController.h"
 #include "game/field/TBag.h"
 #include "scene/TSpriteEngine.h"
 
 namespace zelgara {
 
-TActRect::TActRect(TSprite* parent, Game& game, float x, float y, int width, int height)
-    : TSpriteEx(parent), game_(game) {
+TActRect::TActRect(TSprite* parent, FieldController& field, float x, float y, int width, int height)
+    : TSpriteEx(parent), field_(field) {
     SetImageName("nill");
     X = x;
     Y = y;
@@ -17,11 +17,11 @@ TActRect::TActRect(TSprite* parent, Game& game, float x, float y, int width, int
 }
 
 void TActRect::OnLMouseDown() {
-    if (TBag* bag = game_.FirstBagInHand()) {
+    if (TBag* bag = field_.FirstBagInHand()) {
         bag->HomeX = float(Engine().CursorX());
         bag->HomeY = float(Engine().CursorY());
     }
-    game_.DropTool();
+    field_.DropTool();
 }
 
 }  // namespace zelgara

@@ -1,6 +1,8 @@
 #include "game/field/TBag.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
+#include "game/screens/ScreenController.h"
 #include "scene/TSpriteEngine.h"
 
 #include <cmath>
@@ -34,8 +36,8 @@ const ShopSlot kShop[] = {
 
 const BagInfo& InfoOf(BagKind kind) { return kBags[int(kind)]; }
 
-TBag::TBag(TSprite* parent, Game& game, BagKind kind, float x, float y, int z)
-    : TAnimatedSprite(parent), game_(game), kind_(kind) {
+TBag::TBag(TSprite* parent, GameServices& services, FieldController& field, BagKind kind, float x, float y, int z)
+    : TAnimatedSprite(parent), svc_(services), field_(field), kind_(kind) {
     const BagInfo& info = InfoOf(kind);
     SetImageName(info.fullImage);
     X = HomeX = x;
@@ -60,26 +62,26 @@ void TBag::DoMove(double moveCount) {
     if (Uses < InfoOf(kind_).uses) SetImageName(InfoOf(kind_).usedImage);
     if (Uses <= 0 && !Dead()) {
         Die();
-        game_.DropTool();
+        field_.DropTool();
     }
 }
 
 void TBag::DoDraw() {
     TAnimatedSprite::DoDraw();
-    game_.DrawText(1, std::to_string(Uses), X + float(Width / 2), Y + float(Height / 2), Color::White(),
+    svc_.DrawText(1, std::to_string(Uses), X + float(Width / 2), Y + float(Height / 2), Color::White(),
                    {255, 0, 0, 255});
 }
 
 void TBag::OnLMouseDown() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     if (kind_ == BagKind::SmallSeeds) {
         // Taking small seeds keeps a fertiliser bag in hand as it is.
         if (s.CurrentTool == 3) return;
     } else {
-        game_.DropTool();
+        field_.DropTool();
     }
     s.CurrentTool = IsSeeds() ? 3 : 4;
-    game_.Host().SetCursor(3);
+    svc_.Host.SetCursor(3);
     InHand = true;
     HomeX = X;
     HomeY = Y;
@@ -91,15 +93,16 @@ void TBag::OnLMouseDown() {
     }
 }
 
-void TBag::DumpFields(FieldSink& out) const {
+void TBag::Fields(FieldVisitor& out) {
+    TAnimatedSprite::Fields(out);
     out.Field("Uses", Uses);
     out.Field("InHand", InHand);
     out.Field("HomeX", HomeX);
     out.Field("HomeY", HomeY);
 }
 
-TShopItem::TShopItem(TSprite* parent, Game& game, BagKind kind, int z)
-    : TAnimatedSprite(parent), game_(game), kind_(kind) {
+TShopItem::TShopItem(TSprite* parent, GameServices& services, ScreenController& screens, BagKind kind, int z)
+    : TAnimatedSprite(parent), svc_(services), screens_(screens), kind_(kind) {
     const ShopSlot& slot = kShop[int(kind)];
     SetImageName(InfoOf(kind).fullImage);
     X = slot.x;
@@ -115,7 +118,7 @@ const char* TShopItem::ClassName() const { return kShop[int(kind_)].className; }
 void TShopItem::DoMove(double moveCount) {
     TAnimatedSprite::DoMove(moveCount);
     PublishHitRect();
-    if (game_.State.Money >= InfoOf(kind_).price)
+    if (svc_.State.Money >= InfoOf(kind_).price)
         SetColor(255, 255, 255, 255);
     else
         SetColor(255, 0, 0, 255);
@@ -124,29 +127,23 @@ void TShopItem::DoMove(double moveCount) {
 void TShopItem::DoDraw() {
     TAnimatedSprite::DoDraw();
     const ShopSlot& slot = kShop[int(kind_)];
-    game_.DrawText(0, std::to_string(InfoOf(kind_).price), X + slot.labelX, Y + slot.labelY, Color::White(),
+    svc_.DrawText(0, std::to_string(InfoOf(kind_).price), X + slot.labelX, Y + slot.labelY, Color::White(),
                    Color::White());
 }
 
 void TShopItem::OnLMouseDown() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     const BagInfo& info = InfoOf(kind_);
     // One purchase per opening: a second click in the same moment finds the
     // menu already closing.
     if (s.Money < info.price || Dead()) return;
     s.TopZ += 1;
-    const float x = float(game_.RandomRange(125, 220));
-    const float y = float(game_.RandomRange(220, 420));
-    TSprite* parent = &game_.Engine();
-    switch (kind_) {
-        case BagKind::SmallSeeds: new TSemenaSmall(parent, game_, x, y, s.TopZ); break;
-        case BagKind::BigSeeds: new TSemenaBig(parent, game_, x, y, s.TopZ); break;
-        case BagKind::SmallFertiliser: new TUdobSmall(parent, game_, x, y, s.TopZ); break;
-        case BagKind::BigFertiliser: new TUdobBig(parent, game_, x, y, s.TopZ); break;
-    }
+    const float x = float(svc_.RandomRange(125, 220));
+    const float y = float(svc_.RandomRange(220, 420));
+    screens_.Field().AddBag(kind_, x, y, s.TopZ);
     s.Money -= info.price;
     s.ShopMenuOpen = !s.ShopMenuOpen;
-    game_.ShopMenuHide();
+    screens_.ShopMenuHide();
 }
 
 }  // namespace zelgara

@@ -4,7 +4,9 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class FieldController;
+class ScreenController;
 
 // The four kinds of bag the seed shop sells.
 enum class BagKind { SmallSeeds, BigSeeds, SmallFertiliser, BigFertiliser };
@@ -37,11 +39,12 @@ public:
     void OnLMouseDown() override;
 
     const char* ClassName() const override { return InfoOf(kind_).className; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 protected:
-    TBag(TSprite* parent, Game& game, BagKind kind, float x, float y, int z);
-    Game& game_;
+    TBag(TSprite* parent, GameServices& services, FieldController& field, BagKind kind, float x, float y, int z);
+    GameServices& svc_;
+    FieldController& field_;
 
 private:
     BagKind kind_;
@@ -49,29 +52,29 @@ private:
 
 class TSemenaSmall : public TBag {
 public:
-    TSemenaSmall(TSprite* parent, Game& game, float x, float y, int z)
-        : TBag(parent, game, BagKind::SmallSeeds, x, y, z) {}
+    TSemenaSmall(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z)
+        : TBag(parent, services, field, BagKind::SmallSeeds, x, y, z) {}
 };
 class TSemenaBig : public TBag {
 public:
-    TSemenaBig(TSprite* parent, Game& game, float x, float y, int z)
-        : TBag(parent, game, BagKind::BigSeeds, x, y, z) {}
+    TSemenaBig(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z)
+        : TBag(parent, services, field, BagKind::BigSeeds, x, y, z) {}
 };
 class TUdobSmall : public TBag {
 public:
-    TUdobSmall(TSprite* parent, Game& game, float x, float y, int z)
-        : TBag(parent, game, BagKind::SmallFertiliser, x, y, z) {}
+    TUdobSmall(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z)
+        : TBag(parent, services, field, BagKind::SmallFertiliser, x, y, z) {}
 };
 class TUdobBig : public TBag {
 public:
-    TUdobBig(TSprite* parent, Game& game, float x, float y, int z)
-        : TBag(parent, game, BagKind::BigFertiliser, x, y, z) {}
+    TUdobBig(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z)
+        : TBag(parent, services, field, BagKind::BigFertiliser, x, y, z) {}
 };
 
 // A bag for sale in the seed shop's menu.
 class TShopItem : public TAnimatedSprite {
 public:
-    TShopItem(TSprite* parent, Game& game, BagKind kind, int z);
+    TShopItem(TSprite* parent, GameServices& services, ScreenController& screens, BagKind kind, int z);
 
     void DoMove(double moveCount) override;
     void DoDraw() override;
@@ -80,7 +83,8 @@ public:
     BagKind Bag() const { return kind_; }
 
 private:
-    Game& game_;
+    GameServices& svc_;
+    ScreenController& screens_;
     BagKind kind_;
 };
 

@@ -1,15 +1,16 @@
 #include "game/field/TCreatures.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 #include "platform/GameRandom.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 #include <string>
 
 namespace zelgara {
 
-TCreature::TCreature(TSprite* parent, Game& game, const char* image, int frames, int width, int height, int z)
-    : TAnimatedSprite(parent), game_(game) {
+TCreature::TCreature(TSprite* parent, GameServices& services, const char* image, int frames, int width, int height, int z)
+    : TAnimatedSprite(parent), svc_(services) {
     SetAnim(image, 0, frames, 0.3f, true, false, true, Forward);
     Width = width;
     Height = height;
@@ -17,8 +18,8 @@ TCreature::TCreature(TSprite* parent, Game& game, const char* image, int frames,
     Group = "pole";
 }
 
-TSuslik::TSuslik(TSprite* parent, Game& game, float x, float y)
-    : TCreature(parent, game, "suslik.image", 40, 100, 100, 1) {
+TSuslik::TSuslik(TSprite* parent, GameServices& services, float x, float y)
+    : TCreature(parent, services, "suslik.image", 40, 100, 100, 1) {
     X = x;
     Y = y;
 }
@@ -28,11 +29,11 @@ void TSuslik::DoMove(double moveCount) {
     if (PatternIndex >= AnimStart + AnimCount - 1) Die();
 }
 
-TButterfly::TButterfly(TSprite* parent, Game& game)
-    : TCreature(parent, game, "butterfly.image", 10, 18, 15, game.State.TopZ + 50) {
+TButterfly::TButterfly(TSprite* parent, GameServices& services)
+    : TCreature(parent, services, "butterfly.image", 10, 18, 15, services.State.TopZ + 50) {
     SetDrawMode(1);
     ScaleX = ScaleY = 0.8f;
-    GameRandom& random = game.Random();
+    GameRandom& random = services.Random;
     X = float(random.Random(1000) + 1);
     Y = random.Random(2) == 0 ? 655.0f : 55.0f;
     TargetX = random.Random(1000) + 1;
@@ -41,9 +42,9 @@ TButterfly::TButterfly(TSprite* parent, Game& game)
 
 void TButterfly::DoMove(double moveCount) {
     TAnimatedSprite::DoMove(moveCount);
-    TurnTowards(float(std::nearbyint(TargetX)), float(std::nearbyint(TargetY)), 1.1f, 0.3f);
-    GameRandom& random = game_.Random();
-    if (std::fabs(TargetX - std::nearbyint(X)) <= 1 && std::fabs(TargetY - std::nearbyint(Y)) <= 1) {
+    TurnTowards(float(RoundEven(TargetX)), float(RoundEven(TargetY)), 1.1f, 0.3f);
+    GameRandom& random = svc_.Random;
+    if (std::fabs(TargetX - RoundEven(X)) <= 1 && std::fabs(TargetY - RoundEven(Y)) <= 1) {
         ++Waypoints;
         TargetX = random.Random(1000) + 1;
         TargetY = random.RandomRange(60, 650);
@@ -56,16 +57,17 @@ void TButterfly::DoMove(double moveCount) {
     if (!(X > -20 && X < 1040 && Y > 55 && Y < 655)) Die();
 }
 
-void TButterfly::DumpFields(FieldSink& out) const {
+void TButterfly::Fields(FieldVisitor& out) {
+    TCreature::Fields(out);
     out.Field("Waypoints", Waypoints);
     out.Field("TargetX", TargetX);
     out.Field("TargetY", TargetY);
 }
 
-TBee::TBee(TSprite* parent, Game& game) : TCreature(parent, game, "bee.image", 4, 39, 26, game.State.TopZ + 50) {
+TBee::TBee(TSprite* parent, GameServices& services) : TCreature(parent, services, "bee.image", 4, 39, 26, services.State.TopZ + 50) {
     SetDrawMode(1);
     ScaleX = ScaleY = 0.5f;
-    GameRandom& random = game.Random();
+    GameRandom& random = services.Random;
     X = float(random.Random(1000) + 1);
     Y = 655;
     TargetX = random.Random(1000) + 1;
@@ -78,13 +80,14 @@ void TBee::DoMove(double moveCount) {
     if (Y <= 55) Die();
 }
 
-void TBee::DumpFields(FieldSink& out) const {
+void TBee::Fields(FieldVisitor& out) {
+    TCreature::Fields(out);
     out.Field("TargetX", TargetX);
     out.Field("TargetY", TargetY);
 }
 
-TMouse::TMouse(TSprite* parent, Game& game) : TCreature(parent, game, "mouse.image", 6, 28, 8, 1) {
-    Lane = std::uint8_t(game.Random().Random(2));
+TMouse::TMouse(TSprite* parent, GameServices& services) : TCreature(parent, services, "mouse.image", 6, 28, 8, 1) {
+    Lane = std::uint8_t(services.Random.Random(2));
     if (Lane == 1) {
         X = 110;
         Y = 595;
@@ -104,13 +107,14 @@ void TMouse::DoMove(double moveCount) {
     if (X >= (Lane == 1 ? 875 : 897)) Die();
 }
 
-void TMouse::DumpFields(FieldSink& out) const {
+void TMouse::Fields(FieldVisitor& out) {
+    TCreature::Fields(out);
     out.Field("Lane", Lane);
     out.Field("TargetX", TargetX);
     out.Field("TargetY", TargetY);
 }
 
-TCoin::TCoin(TSprite* parent, Game& game, int amount) : TSpriteEx(parent), Amount(amount), game_(game) {
+TCoin::TCoin(TSprite* parent, GameServices& services, int amount) : TSpriteEx(parent), Amount(amount), svc_(services) {
     SetImageName("coin.image");
     Width = 19;
     Height = 50;
@@ -134,10 +138,11 @@ void TCoin::DoDraw() {
     // reports the prepend's inlined copy as overlapping (-Wrestrict).
     std::string text(1, '+');
     text += std::to_string(Amount);
-    game_.DrawText(2, text, X + 19 + 3, Y + 22, {255, 210, 0, 255}, {255, 137, 0, 255});
+    svc_.DrawText(2, text, X + 19 + 3, Y + 22, {255, 210, 0, 255}, {255, 137, 0, 255});
 }
 
-void TCoin::DumpFields(FieldSink& out) const {
+void TCoin::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("Fade", Fade);
     out.Field("Amount", Amount);
 }

@@ -7,7 +7,7 @@ namespace zelgara {
 // The hoe standing on the field; a click takes it into the hand.
 class TObrab : public LevelledObject {
 public:
-    TObrab(TSprite* parent, Game& game);
+    TObrab(TSprite* parent, GameServices& services, FieldController& field);
 
     void DoMove(double moveCount) override;
     void DoDraw() override;

@@ -7,7 +7,7 @@ namespace zelgara {
 // The hoe at work on a plot.
 class TObrabotka : public TTimedPlotAction {
 public:
-    TObrabotka(TSprite* parent, Game& game, float x, float y, int z, int plotId);
+    TObrabotka(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z, int plotId);
     const char* ClassName() const override { return "TObrabotka"; }
 
 protected:

@@ -1,16 +1,17 @@
 #include "game/field/TPlotAction.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 
 #include <string>
 
 namespace zelgara {
 
-TTimedPlotAction::TTimedPlotAction(TSprite* parent, Game& game, const char* const (&sounds)[3])
-    : TAnimatedSprite(parent), game_(game), sounds_(sounds) {
+TTimedPlotAction::TTimedPlotAction(TSprite* parent, GameServices& services, FieldController& field,
+                                   const char* const (&sounds)[3])
+    : TAnimatedSprite(parent), svc_(services), field_(field), sounds_(sounds) {
     Width = Height = 62;
     Group = "pole";
-    StartTick = game.State.GameTicks;
+    StartTick = services.State.GameTicks;
 }
 
 void TTimedPlotAction::DoMove(double moveCount) {
@@ -18,19 +19,19 @@ void TTimedPlotAction::DoMove(double moveCount) {
     if (Dead()) return;
     TAnimatedSprite::DoMove(moveCount);
     PublishHitRect();
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     const int level = ToolLevel();
     const std::string sound = sounds_[level >= 1 && level <= 3 ? level - 1 : 0];
-    game_.Host().PlaySound(sound, false);
-    game_.Host().SetSoundVolume(sound, s.SoundVolume);
+    svc_.Host.PlaySound(sound, false);
+    svc_.Host.SetSoundVolume(sound, s.SoundVolume);
     if (IntervalElapsed(StartTick, DurationSeconds(), s.GameTicks)) {
-        for (const char* each : sounds_) game_.Host().StopSound(each);
+        for (const char* each : sounds_) svc_.Host.StopSound(each);
         Done = true;
     }
 }
 
-void TTimedPlotAction::DumpFields(FieldSink& out) const {
-    TAnimatedSprite::DumpFields(out);
+void TTimedPlotAction::Fields(FieldVisitor& out) {
+    TAnimatedSprite::Fields(out);
     out.Field("StartTick", StartTick);
     out.Field("Done", Done);
 }

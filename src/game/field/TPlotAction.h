@@ -6,7 +6,8 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class FieldController;
 
 // A timed action over a plot (tilling or reaping): the tool at work for a
 // number of seconds read on every tick, with its looping sound.
@@ -16,14 +17,15 @@ public:
     bool Done = false;
 
     void DoMove(double moveCount) override;
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 protected:
     // The action's sound for each tool level 1-3; the level picks one.
-    TTimedPlotAction(TSprite* parent, Game& game, const char* const (&sounds)[3]);
+    TTimedPlotAction(TSprite* parent, GameServices& services, FieldController& field, const char* const (&sounds)[3]);
     virtual int ToolLevel() const = 0;
     virtual int DurationSeconds() const = 0;
-    Game& game_;
+    GameServices& svc_;
+    FieldController& field_;
 
 private:
     const char* const (&sounds_)[3];
@@ -35,7 +37,10 @@ class TBagPlotAction : public TAnimatedSprite {
 public:
     bool Done = false;
     void DoMove(double moveCount) override;
-    void DumpFields(FieldSink& out) const override { out.Field("Done", Done); }
+    void Fields(FieldVisitor& out) override {
+        TAnimatedSprite::Fields(out);
+        out.Field("Done", Done);
+    }
 
 protected:
     explicit TBagPlotAction(TSprite* parent) : TAnimatedSprite(parent) {}

@@ -1,6 +1,7 @@
 #include "game/field/TPole.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
 #include "game/field/TBag.h"
 #include "game/field/TObrabotka.h"
 #include "game/field/TPshenica.h"
@@ -8,12 +9,14 @@
 #include "game/field/TSemena.h"
 #include "game/field/TUdob.h"
 #include "scene/TSpriteEngine.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
 namespace zelgara {
 
-TPole::TPole(TSprite* parent, Game& game, float x, float y, int z, int id) : TSpriteEx(parent), game_(game) {
+TPole::TPole(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z, int id)
+    : TSpriteEx(parent), svc_(services), field_(field) {
     SetImageName("pole0.image");
     X = x;
     Y = y;
@@ -27,12 +30,12 @@ TPole::TPole(TSprite* parent, Game& game, float x, float y, int z, int id) : TSp
 void TPole::PublishPlotRect() {
     // A plot takes clicks whether shown or not: the field's screen decides
     // what the player can reach.
-    const int x = int(std::lrint(X)), y = int(std::lrint(Y));
+    const int x = RoundToInt(X), y = RoundToInt(Y);
     HitRect = {x, y, x + 62, y + 62};
 }
 
 void TPole::OnLMouseDown() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     if (!s.InputReady) return;
     s.ParticleLayerZ = Z() + 1;
     switch (s.CurrentTool) {
@@ -45,48 +48,48 @@ void TPole::OnLMouseDown() {
 }
 
 void TPole::StartTilling() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     if (CropState != 0) return;
     s.InputReady = false;
     IsTilling = true;
-    TillAnim = new TObrabotka(&game_.Engine(), game_, X - 15, Y - 31, Z() + 2, Kind);
-    game_.SpawnEffect("ground", X + 31, Y + 31);
+    TillAnim = &svc_.Scene.Create<TObrabotka>(svc_, field_, X - 15, Y - 31, Z() + 2, Kind);
+    svc_.SpawnEffect("ground", X + 31, Y + 31);
 }
 
 void TPole::StartSowing() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     if (CropState != 1) return;
     const BagKind kind = s.SeedKind == 0 ? BagKind::SmallSeeds : BagKind::BigSeeds;
     // The bag in hand pays for the sowing.
-    if (TBag* bag = game_.BagInHand(kind)) bag->Uses -= 1;
+    if (TBag* bag = field_.BagInHand(kind)) bag->Uses -= 1;
     s.InputReady = false;
-    SowAnim = new TSemena(&game_.Engine(), InfoOf(kind).sowImage, X - 25, Y - 45, s.TopZ);
+    SowAnim = &svc_.Scene.Create<TSemena>(InfoOf(kind).sowImage, X - 25, Y - 45, s.TopZ);
     PlantWheat();
 }
 
 void TPole::PlantWheat() {
     HasCrop = true;
-    Wheat = new TPshenica(&game_.Engine(), game_, X, Y, Z() + 3, Kind);
+    Wheat = &svc_.Scene.Create<TPshenica>(svc_, X, Y, Z() + 3, Kind);
 }
 
 void TPole::StartHarvest() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     TPshenica* wheat = Wheat.Get();
     if (!HasCrop || !wheat || CropState != 2 || !wheat->Ripe) return;
     if (s.ScytheLoad >= s.ScytheCapacity) return;
     s.InputReady = false;
-    game_.SpawnEffect("pshenica", X + 31, Y + 31);
+    svc_.SpawnEffect("pshenica", X + 31, Y + 31);
     IsHarvesting = true;
-    ReapAnim = new TSborka(&game_.Engine(), game_, X - 15, Y - 31, Z() + 2, Kind);
+    ReapAnim = &svc_.Scene.Create<TSborka>(svc_, field_, X - 15, Y - 31, Z() + 2, Kind);
 }
 
 void TPole::StartFertilising() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     if (Fertilised) return;
     const BagKind kind = s.UdobKind == 0 ? BagKind::SmallFertiliser : BagKind::BigFertiliser;
-    if (TBag* bag = game_.BagInHand(kind)) bag->Uses -= 1;
+    if (TBag* bag = field_.BagInHand(kind)) bag->Uses -= 1;
     s.InputReady = false;
-    UdobAnim = new TUdob(&game_.Engine(), InfoOf(kind).sowImage, X - 25, Y - 45, Z() + 2);
+    UdobAnim = &svc_.Scene.Create<TUdob>(InfoOf(kind).sowImage, X - 25, Y - 45, Z() + 2);
     Fertilised = true;
 }
 
@@ -102,7 +105,7 @@ void TPole::LoseCrop() {
 }
 
 void TPole::DoMove(double) {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     PublishPlotRect();
     SetImageName(GroundState == 0 ? "pole0.image" : "pole1.image");
 
@@ -112,7 +115,7 @@ void TPole::DoMove(double) {
         till->Done = false;
         till->Die();
         TillAnim.Reset();
-        game_.StopAllEffects();
+        svc_.StopAllEffects();
         s.InputReady = true;
         IsTilling = false;
     }
@@ -140,14 +143,14 @@ void TPole::DoMove(double) {
         if (reaped) {
             s.ScytheLoad += 1;
             s.WheatHarvested += 1;
-            if (s.CurrentTool == 2) game_.Host().SetCursor(game_.SborLevel() * 10 + s.ScytheLoad);
+            if (s.CurrentTool == 2) svc_.Host.SetCursor(field_.SborLevel() * 10 + s.ScytheLoad);
         }
         reap->Done = false;
         reap->Die();
         ReapAnim.Reset();
         if (TPshenica* wheat = Wheat.Get()) wheat->Die();
         Wheat.Reset();
-        game_.StopAllEffects();
+        svc_.StopAllEffects();
         s.InputReady = true;
         IsHarvesting = false;
         HasCrop = false;
@@ -160,7 +163,8 @@ void TPole::DoMove(double) {
     }
 }
 
-void TPole::DumpFields(FieldSink& out) const {
+void TPole::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("GroundState", GroundState);
     out.Field("CropState", CropState);
     out.Field("Fertilised", Fertilised);

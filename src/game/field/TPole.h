@@ -5,7 +5,8 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class FieldController;
 class TObrabotka;
 class TPshenica;
 class TSborka;
@@ -16,7 +17,7 @@ class TUdob;
 // ripe, reaped. Each step is a short action shown by its own object.
 class TPole : public TSpriteEx {
 public:
-    TPole(TSprite* parent, Game& game, float x, float y, int z, int id);
+    TPole(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z, int id);
 
     std::uint8_t GroundState = 0;  // 0 bare, 1 tilled
     std::uint8_t CropState = 0;    // 0 needs tilling, 1 ready to sow, 2 sown
@@ -46,11 +47,12 @@ public:
     void LoseCrop();
 
     const char* ClassName() const override { return "TPole"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
     void PublishPlotRect();
-    Game& game_;
+    GameServices& svc_;
+    FieldController& field_;
 };
 
 }  // namespace zelgara

@@ -1,6 +1,6 @@
 #include "game/field/TPshenica.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 
 namespace zelgara {
 
@@ -18,8 +18,8 @@ const StageLook kStages[] = {
 
 }  // namespace
 
-TPshenica::TPshenica(TSprite* parent, Game& game, float x, float y, int z, int plotId)
-    : TAnimatedSprite(parent), game_(game) {
+TPshenica::TPshenica(TSprite* parent, GameServices& services, float x, float y, int z, int plotId)
+    : TAnimatedSprite(parent), svc_(services) {
     SetImageName("pshenica0.image");
     Width = 57;
     Height = 59;
@@ -28,7 +28,7 @@ TPshenica::TPshenica(TSprite* parent, Game& game, float x, float y, int z, int p
     SetZ(z);
     Kind = plotId;
     Group = "pole";
-    StageStart = game.State.GameTicks;
+    StageStart = services.State.GameTicks;
     PublishHitRect();
 }
 
@@ -36,7 +36,7 @@ void TPshenica::DoMove(double moveCount) {
     TAnimatedSprite::DoMove(moveCount);
     PublishHitRect();
     if (Ripe || Stage >= 5) return;
-    const GameState& s = game_.State;
+    const GameState& s = svc_.State;
     if (s.GameTicks < StageStart + kTicksPerStage) return;
     ++Stage;
     StageStart = s.GameTicks;
@@ -51,7 +51,8 @@ void TPshenica::DoMove(double moveCount) {
     }
 }
 
-void TPshenica::DumpFields(FieldSink& out) const {
+void TPshenica::Fields(FieldVisitor& out) {
+    TAnimatedSprite::Fields(out);
     out.Field("Stage", Stage);
     out.Field("Ripe", Ripe);
     out.Field("StageStart", StageStart);

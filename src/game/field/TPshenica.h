@@ -4,14 +4,14 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
 
 // The wheat of one plot: five stages of 300 ticks, then ripe and swaying.
 class TPshenica : public TAnimatedSprite {
 public:
     static constexpr int kTicksPerStage = 300;
 
-    TPshenica(TSprite* parent, Game& game, float x, float y, int z, int plotId);
+    TPshenica(TSprite* parent, GameServices& services, float x, float y, int z, int plotId);
 
     std::uint8_t Stage = 0;
     bool Ripe = false;
@@ -19,10 +19,10 @@ public:
 
     void DoMove(double moveCount) override;
     const char* ClassName() const override { return "TPshenica"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
-    Game& game_;
+    GameServices& svc_;
 };
 
 }  // namespace zelgara

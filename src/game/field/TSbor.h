@@ -7,7 +7,7 @@ namespace zelgara {
 // The scythe standing on the field; a click takes it into the hand.
 class TSbor : public LevelledObject {
 public:
-    TSbor(TSprite* parent, Game& game);
+    TSbor(TSprite* parent, GameServices& services, FieldController& field);
 
     void DoMove(double moveCount) override;
     void DoDraw() override;

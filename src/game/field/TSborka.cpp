@@ -1,6 +1,7 @@
 #include "game/field/TSborka.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
 
 #include <string>
 
@@ -11,9 +12,9 @@ constexpr int kFrames[] = {0, 19, 20, 20};
 const char* const kSounds[3] = {"sborka_1.mp3", "sborka_2.mp3", "sborka_3.mp3"};
 }
 
-TSborka::TSborka(TSprite* parent, Game& game, float x, float y, int z, int plotId)
-    : TTimedPlotAction(parent, game, kSounds) {
-    const int level = game.SborLevel();
+TSborka::TSborka(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z, int plotId)
+    : TTimedPlotAction(parent, services, field, kSounds) {
+    const int level = field.SborLevel();
     SetAnim("sborka" + std::to_string(level) + ".image", 0, kFrames[level], 0.3f, true, false, true, Forward);
     X = x;
     Y = y;
@@ -21,7 +22,7 @@ TSborka::TSborka(TSprite* parent, Game& game, float x, float y, int z, int plotI
     Kind = plotId;
 }
 
-int TSborka::ToolLevel() const { return game_.SborLevel(); }
-int TSborka::DurationSeconds() const { return game_.State.HarvestTime; }
+int TSborka::ToolLevel() const { return field_.SborLevel(); }
+int TSborka::DurationSeconds() const { return svc_.State.HarvestTime; }
 
 }  // namespace zelgara

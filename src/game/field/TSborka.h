@@ -7,7 +7,7 @@ namespace zelgara {
 // The scythe at work on a ripe plot.
 class TSborka : public TTimedPlotAction {
 public:
-    TSborka(TSprite* parent, Game& game, float x, float y, int z, int plotId);
+    TSborka(TSprite* parent, GameServices& services, FieldController& field, float x, float y, int z, int plotId);
     const char* ClassName() const override { return "TSborka"; }
 
 protected:

@@ -1,10 +1,13 @@
 #include "game/field/TSklad.h"
 
-#include "game/Game.h"
-#include "game/contracts/TGameMessage.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
+#include "game/messages/MessageController.h"
+#include "game/messages/TGameMessage.h"
 #include "particles/TXParticleManager.h"
 #include "platform/Image.h"
 #include "scene/TSpriteEngine.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 #include <string>
@@ -19,7 +22,8 @@ const char* const kImages[] = {"", "sklad1.image", "sklad2.image", "sklad3.image
 
 }  // namespace
 
-TSklad::TSklad(TSprite* parent, Game& game) : LevelledObject(parent, game, {255, 230, 155, 255}) {
+TSklad::TSklad(TSprite* parent, GameServices& services, FieldController& field)
+    : LevelledObject(parent, services, field, {255, 230, 155, 255}) {
     SetImageName(kImages[1]);
     X = 100;
     Y = 100;
@@ -27,11 +31,11 @@ TSklad::TSklad(TSprite* parent, Game& game) : LevelledObject(parent, game, {255,
     Height = 115;
     Kind = 1;
     Group = "pole";
-    SetZ(game.State.ParticleLayerZ);
+    SetZ(services.State.ParticleLayerZ);
 }
 
 void TSklad::DoMove(double) {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     PublishHitRect();
     SetZ(s.ParticleLayerZ);
     const int level = ClampedLevel();
@@ -43,17 +47,17 @@ void TSklad::DoMove(double) {
 void TSklad::DoDraw() {
     TSpriteEx::DoDraw();
     if (ShowInfo)
-        DrawInfo({"Уровень: " + std::to_string(Level), "Вместимость: " + std::to_string(game_.State.SkladCapacity)},
+        DrawInfo({"Уровень: " + std::to_string(Level), "Вместимость: " + std::to_string(svc_.State.SkladCapacity)},
                  X - 15, Y - 5);
     // Effects are drawn here, so the warehouse's depth decides what they cover.
-    if (TXParticleManager* particles = game_.Particles()) {
+    if (TXParticleManager* particles = svc_.Particles) {
         if (Canvas* canvas = Engine().GetCanvas()) canvas->Flush();
         particles->Render(0, 0);
     }
 }
 
 void TSklad::OnLMouseDown() {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     if (s.CurrentTool == 2) {
         if (s.StockTotal < s.SkladCapacity) {
             if (s.ScytheLoad > 0) {
@@ -61,29 +65,29 @@ void TSklad::OnLMouseDown() {
                 const int moved = free < s.ScytheLoad ? free : s.ScytheLoad;
                 s.Stock[0] += moved;
                 s.ScytheLoad -= moved;
-                game_.SpawnEffect("sklad", X + float(Width) / 3 * 2, Y + float(Height) - 17);
+                svc_.SpawnEffect("sklad", X + float(Width) / 3 * 2, Y + float(Height) - 17);
             }
         } else {
-            const float x = std::nearbyint(X + 40), y = std::nearbyint(Y);
-            game_.ShowMessage(x, y, int(x), int(std::nearbyint(Y - 40)), "Склад заполнен!");
+            const float x = RoundEven(X + 40), y = RoundEven(Y);
+            field_.Messages().ShowMessage(x, y, int(x), int(RoundEven(Y - 40)), "Склад заполнен!");
         }
     }
-    game_.DropTool();
+    field_.DropTool();
 }
 
-TProgressBar::TProgressBar(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
+TProgressBar::TProgressBar(TSprite* parent, GameServices& services) : TSpriteEx(parent), svc_(services) {
     SetImageName("nill");
     Group = "pole";
     X = 80;
     Y = 160;
-    auto* frame = new TSpriteEx(this);
+    auto* frame = &Engine().CreateUnder<TSpriteEx>(this);
     frame->SetDrawMode(1);
     Frame = frame;
     Frame->SetImageName("progress.frame");
     Frame->X = 80;
     Frame->Y = 160;
     Frame->Group = "pole";
-    auto* strip = new TSpriteEx(this);
+    auto* strip = &Engine().CreateUnder<TSpriteEx>(this);
     strip->SetDrawMode(1);
     Strip = strip;
     Strip->SetImageName("progress.strip");
@@ -93,7 +97,7 @@ TProgressBar::TProgressBar(TSprite* parent, Game& game) : TSpriteEx(parent), gam
 }
 
 void TProgressBar::DoMove(double) {
-    const GameState& s = game_.State;
+    const GameState& s = svc_.State;
     Fill = s.SkladCapacity > 0 ? double(s.StockTotal) / double(s.SkladCapacity) : 0.0;
     const Image* frame = Frame->CurrentImage();
     const float h = frame ? float(frame->patternHeight) : 0.0f;
@@ -107,7 +111,8 @@ void TProgressBar::DoMove(double) {
     PublishHitRect();
 }
 
-void TProgressBar::DumpFields(FieldSink& out) const {
+void TProgressBar::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("Fill", Fill);
     out.Field("StripScaleY", Strip->ScaleY);
     out.Field("StripY", Strip->Y);

@@ -4,13 +4,14 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class FieldController;
 
 // The warehouse: the scythe unloads here, its level sets the capacity, and
 // the particle effects are drawn from its draw hook at its depth.
 class TSklad : public LevelledObject {
 public:
-    TSklad(TSprite* parent, Game& game);
+    TSklad(TSprite* parent, GameServices& services, FieldController& field);
 
     void DoMove(double moveCount) override;
     void DoDraw() override;
@@ -21,7 +22,7 @@ public:
 // The warehouse's fill bar: a frame and a strip scaled to the fill.
 class TProgressBar : public TSpriteEx {
 public:
-    TProgressBar(TSprite* parent, Game& game);
+    TProgressBar(TSprite* parent, GameServices& services);
 
     double Fill = 0;
     TSprite* Frame = nullptr;  // children: freed with the bar
@@ -29,10 +30,10 @@ public:
 
     void DoMove(double moveCount) override;
     const char* ClassName() const override { return "TProgressBar"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
-    Game& game_;
+    GameServices& svc_;
 };
 
 }  // namespace zelgara

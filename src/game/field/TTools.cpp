@@ -1,5 +1,6 @@
 // The hoe and the scythe.
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
 #include "game/field/TObrab.h"
 #include "game/field/TSbor.h"
 
@@ -19,7 +20,8 @@ const char* const kSborImages[] = {"", "sbor1.image", "sbor2.image", "sbor3.imag
 
 }  // namespace
 
-TObrab::TObrab(TSprite* parent, Game& game) : LevelledObject(parent, game, {210, 245, 255, 255}) {
+TObrab::TObrab(TSprite* parent, GameServices& services, FieldController& field)
+    : LevelledObject(parent, services, field, {210, 245, 255, 255}) {
     SetImageName(kObrabImages[1]);
     X = 75;
     Y = 450;
@@ -33,24 +35,25 @@ void TObrab::DoMove(double) {
     PublishHitRect();
     const int level = ClampedLevel();
     if (ImageName() != kObrabImages[level]) SetImageName(kObrabImages[level]);
-    game_.State.TillTime = kTillTime[level];
-    if (level < 3) game_.State.ObrabUpgradePrice = kObrabPrice[level];
+    svc_.State.TillTime = kTillTime[level];
+    if (level < 3) svc_.State.ObrabUpgradePrice = kObrabPrice[level];
 }
 
 void TObrab::DoDraw() {
     TSpriteEx::DoDraw();
     if (ShowInfo)
-        DrawInfo({"Уровень: " + std::to_string(Level), "Время: " + std::to_string(game_.State.TillTime) + "с."}, X,
+        DrawInfo({"Уровень: " + std::to_string(Level), "Время: " + std::to_string(svc_.State.TillTime) + "с."}, X,
                  Y - 5);
 }
 
 void TObrab::OnLMouseDown() {
-    game_.DropTool();
-    game_.Host().SetCursor(3 + ClampedLevel());
-    game_.State.CurrentTool = 1;
+    field_.DropTool();
+    svc_.Host.SetCursor(3 + ClampedLevel());
+    svc_.State.CurrentTool = 1;
 }
 
-TSbor::TSbor(TSprite* parent, Game& game) : LevelledObject(parent, game, {245, 220, 255, 255}) {
+TSbor::TSbor(TSprite* parent, GameServices& services, FieldController& field)
+    : LevelledObject(parent, services, field, {245, 220, 255, 255}) {
     SetImageName(kSborImages[1]);
     X = 800;
     Y = 450;
@@ -64,7 +67,7 @@ void TSbor::DoMove(double) {
     PublishHitRect();
     const int level = ClampedLevel();
     if (ImageName() != kSborImages[level]) SetImageName(kSborImages[level]);
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     s.HarvestTime = kHarvestTime[level];
     s.ScytheCapacity = kScytheCapacity[level];
     if (level < 3) s.SborUpgradePrice = kSborPrice[level];
@@ -72,7 +75,7 @@ void TSbor::DoMove(double) {
 
 void TSbor::DoDraw() {
     TSpriteEx::DoDraw();
-    const GameState& s = game_.State;
+    const GameState& s = svc_.State;
     if (ShowInfo)
         DrawInfo({"Уровень: " + std::to_string(Level), "Время: " + std::to_string(s.HarvestTime) + "с.",
                   "Вместимость: " + std::to_string(s.ScytheCapacity)},
@@ -80,9 +83,9 @@ void TSbor::DoDraw() {
 }
 
 void TSbor::OnLMouseDown() {
-    game_.DropTool();
-    game_.Host().SetCursor(ClampedLevel() * 10 + game_.State.ScytheLoad);
-    game_.State.CurrentTool = 2;
+    field_.DropTool();
+    svc_.Host.SetCursor(ClampedLevel() * 10 + svc_.State.ScytheLoad);
+    svc_.State.CurrentTool = 2;
 }
 
 }  // namespace zelgara

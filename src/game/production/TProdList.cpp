@@ -1,6 +1,6 @@
 #include "game/production/TProdList.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 #include "scene/TSpriteEngine.h"
 
 #include <string>
@@ -36,20 +36,14 @@ const Tile kTiles[] = {
 
 }  // namespace
 
-TProdList::TProdList(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
+TProdList::TProdList(TSprite* parent, GameServices& services) : TSpriteEx(parent), svc_(services) {
     SetImageName("production_list.image");
     Width = 132;
     Height = 389;
     Group = "pole";
-    SetZ(game.State.TopZ + 55);
+    SetZ(services.State.TopZ + 55);
     X = -120;
     Y = 80;
-    for (int kind = 1; kind <= 13; ++kind) {
-        auto* tile = new TProdName(&game.Engine(), game, kind, Z() + 1);
-        tile->X = X + 10;
-        tile->Y = Y + 20;
-        tiles_[kind - 1] = tile;
-    }
 }
 
 void TProdList::DoMove(double) {
@@ -64,7 +58,7 @@ void TProdList::DoMove(double) {
     }
 }
 
-TProdName::TProdName(TSprite* parent, Game& game, int kind, int z) : TSpriteEx(parent), game_(game) {
+TProdName::TProdName(TSprite* parent, GameServices& services, int kind, int z) : TSpriteEx(parent), svc_(services) {
     Kind = kind;
     SetImageName(kTiles[kind].icon);
     Width = 49;
@@ -79,8 +73,8 @@ float TProdName::OffsetY() const { return kTiles[Kind].dy; }
 
 void TProdName::DoDraw() {
     TSpriteEx::DoDraw();
-    if (Hovered) game_.DrawText(1, kTiles[Kind].name, X, Y + 5, Color::White(), Color::White());
-    game_.DrawText(0, std::to_string(game_.State.Stock[StockIndex()]), X + 5, Y + float(Height) - 25,
+    if (Hovered) svc_.DrawText(1, kTiles[Kind].name, X, Y + 5, Color::White(), Color::White());
+    svc_.DrawText(0, std::to_string(svc_.State.Stock[StockIndex()]), X + 5, Y + float(Height) - 25,
                    Color::White(), Color::White());
 }
 

@@ -1,6 +1,9 @@
 #include "game/production/TUpgrade.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
+#include "game/screens/ScreenController.h"
+#include "game/state/GameIds.h"
 #include "game/field/TObrab.h"
 #include "game/field/TSbor.h"
 #include "game/field/TSklad.h"
@@ -9,7 +12,8 @@
 
 namespace zelgara {
 
-TUpgrade::TUpgrade(TSprite* parent, Game& game, int kind, float x, float y) : TSpriteEx(parent), game_(game) {
+TUpgrade::TUpgrade(TSprite* parent, GameServices& services, FieldController& field, int kind, float x, float y)
+    : TSpriteEx(parent), svc_(services), field_(field) {
     SetImageName("upgrade.image");
     Kind = kind;
     X = x;
@@ -21,16 +25,16 @@ TUpgrade::TUpgrade(TSprite* parent, Game& game, int kind, float x, float y) : TS
 
 int TUpgrade::TargetLevel() const {
     switch (Kind) {
-        case Warehouse: return game_.SkladLevel();
-        case Hoe: return game_.ObrabLevel();
-        case Scythe: return game_.SborLevel();
-        case Field: return game_.State.PoleLevel;
+        case Warehouse: return field_.SkladLevel();
+        case Hoe: return field_.ObrabLevel();
+        case Scythe: return field_.SborLevel();
+        case Field: return svc_.State.PoleLevel;
         default: return 3;
     }
 }
 
 int TUpgrade::Price() const {
-    const GameState& s = game_.State;
+    const GameState& s = svc_.State;
     switch (Kind) {
         case Warehouse: return s.SkladUpgradePrice;
         case Hoe: return s.ObrabUpgradePrice;
@@ -41,18 +45,18 @@ int TUpgrade::Price() const {
 }
 
 void TUpgrade::DoMove(double) {
-    GameState& s = game_.State;
+    GameState& s = svc_.State;
     PublishHitRect();
     if (TargetLevel() >= 3) Die();
     if (s.PoleLevel == 1) s.PoleUpgradePrice = 400;
     else if (s.PoleLevel == 2) s.PoleUpgradePrice = 900;
 }
 
-void TUpgrade::PlayUpgradeSound() { game_.PlayEffect("upgrade.mp3"); }
+void TUpgrade::PlayUpgradeSound() { svc_.PlayEffect("upgrade.mp3"); }
 
 void TUpgrade::OnLMouseDown() {
-    GameState& s = game_.State;
-    game_.DropTool();
+    GameState& s = svc_.State;
+    field_.DropTool();
     const int level = TargetLevel();
     // Two quick clicks may arrive before the button removes itself: a target
     // at its top level is never raised again.
@@ -62,9 +66,9 @@ void TUpgrade::OnLMouseDown() {
             case Hoe:
             case Scythe:
                 s.Money -= Price();
-                if (Kind == Warehouse) game_.Sklad->Level += 1;
-                if (Kind == Hoe) game_.Obrab->Level += 1;
-                if (Kind == Scythe) game_.Sbor->Level += 1;
+                if (Kind == Warehouse) field_.Sklad->Level += 1;
+                if (Kind == Hoe) field_.Obrab->Level += 1;
+                if (Kind == Scythe) field_.Sbor->Level += 1;
                 PlayUpgradeSound();
                 s.UpgradesDone += 1;
                 break;
@@ -72,13 +76,13 @@ void TUpgrade::OnLMouseDown() {
                 s.Money -= Price();
                 if (level == 1) {
                     s.PoleLevel = 2;
-                    game_.PoleCreate2();
+                    field_.PoleCreate2();
                     PlayUpgradeSound();
                     Die();
                 } else {
                     s.PoleLevel = 3;
                     PlayUpgradeSound();
-                    game_.PoleCreate3();
+                    field_.PoleCreate3();
                 }
                 s.UpgradesDone += 1;
                 break;
@@ -86,32 +90,32 @@ void TUpgrade::OnLMouseDown() {
                 break;
         }
     }
-    game_.HideGroup("rinok");
+    field_.Screens().HideGroup(Group::Market);
 }
 
 void TUpgrade::DoDraw() {
     TSpriteEx::DoDraw();
     const int level = TargetLevel();
-    if (level < 3) game_.DrawText(2, std::to_string(Price()), X + 3, Y + float(Height), Color::White(), Color::White());
+    if (level < 3) svc_.DrawText(2, std::to_string(Price()), X + 3, Y + float(Height), Color::White(), Color::White());
     if (!Hovered || level >= 3) return;
     const Color top = Color::White(), bottom = {172, 172, 172, 255};
     switch (Kind) {
         case Warehouse:
-            game_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "36" : "72"), X, Y - 5, top, bottom);
+            svc_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "36" : "72"), X, Y - 5, top, bottom);
             break;
         case Hoe:
-            game_.DrawText(1, std::string("Время обработки: ") + (level == 1 ? "3" : "1") + "c.", X, Y - 5, top,
+            svc_.DrawText(1, std::string("Время обработки: ") + (level == 1 ? "3" : "1") + "c.", X, Y - 5, top,
                            bottom);
             break;
         case Scythe: {
             const float dx = level == 1 ? -70 : -50;
-            game_.DrawText(1, std::string("Время сборки: ") + (level == 1 ? "3" : "1") + "c.", X + dx, Y - 15, top,
+            svc_.DrawText(1, std::string("Время сборки: ") + (level == 1 ? "3" : "1") + "c.", X + dx, Y - 15, top,
                            bottom);
-            game_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "9" : "18"), X + dx, Y - 5, top, bottom);
+            svc_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "9" : "18"), X + dx, Y - 5, top, bottom);
             break;
         }
         case Field:
-            game_.DrawText(1, level == 1 ? "Количество ячеек: 25" : "Количество ячеек: 49", X - 30, Y - 15, top,
+            svc_.DrawText(1, level == 1 ? "Количество ячеек: 25" : "Количество ячеек: 49", X - 30, Y - 15, top,
                            bottom);
             break;
         default:

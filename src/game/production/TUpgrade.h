@@ -4,7 +4,8 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class FieldController;
 
 // An upgrade button: raises its target (warehouse, hoe, scythe, field, and
 // later the buildings) one level for its price, and goes away at level 3.
@@ -12,7 +13,7 @@ class TUpgrade : public TSpriteEx {
 public:
     enum Kinds { Warehouse = 1, Hoe, Scythe, Field };
 
-    TUpgrade(TSprite* parent, Game& game, int kind, float x, float y);
+    TUpgrade(TSprite* parent, GameServices& services, FieldController& field, int kind, float x, float y);
 
     void DoMove(double moveCount) override;
     void DoDraw() override;
@@ -25,7 +26,8 @@ public:
 
 private:
     void PlayUpgradeSound();
-    Game& game_;
+    GameServices& svc_;
+    FieldController& field_;
 };
 
 }  // namespace zelgara

@@ -1,7 +1,9 @@
 #include "game/screens/TGameBtn.h"
 
-#include "game/Game.h"
-#include "game/contracts/TForceForm.h"
+#include "game/GameServices.h"
+#include "game/field/FieldController.h"
+#include "game/messages/MessageController.h"
+#include "game/screens/ScreenController.h"
 #include "scene/TSpriteEngine.h"
 
 namespace zelgara {
@@ -33,7 +35,8 @@ const ButtonLook kButtons[] = {
 
 }  // namespace
 
-TGameBtn::TGameBtn(TSprite* parent, Game& game, int kind) : TSpriteEx(parent), game_(game) {
+TGameBtn::TGameBtn(TSprite* parent, GameServices& services, ScreenController& screens, int kind)
+    : TSpriteEx(parent), svc_(services), screens_(screens) {
     const ButtonLook& look = kButtons[kind];
     Kind = kind;
     SetImageName(look.off);
@@ -52,7 +55,7 @@ void TGameBtn::SetOn(bool on) {
 
 void TGameBtn::DoMove(double) {
     PublishHitRect();
-    if (Kind == Notepad && Blinking && game_.State.GameTicks % 60 == 0) {
+    if (Kind == Notepad && Blinking && svc_.State.GameTicks % 60 == 0) {
         BlinkPhase = !BlinkPhase;
         if (BlinkPhase)
             SetColor(250, 115, 75, 255);
@@ -64,12 +67,12 @@ void TGameBtn::DoMove(double) {
 void TGameBtn::DoDraw() {
     TSpriteEx::DoDraw();
     const char* caption = kButtons[Kind].caption;
-    if (ShowCaption && caption) game_.DrawText(1, caption, X, Y - 5, Color::White(), {0xAC, 0xAC, 0xAC, 0xFF});
+    if (ShowCaption && caption) svc_.DrawText(1, caption, X, Y - 5, Color::White(), {0xAC, 0xAC, 0xAC, 0xFF});
 }
 
 void TGameBtn::OnMouseEnter() {
-    const GameState& s = game_.State;
-    game_.PlayEffect("button_1.mp3");
+    const GameState& s = svc_.State;
+    svc_.PlayEffect("button_1.mp3");
     switch (Kind) {
         case Options:
         case Rewards:
@@ -93,9 +96,7 @@ void TGameBtn::OnMouseEnter() {
         case Notepad: {
             SetColor(150, 220, 255, 255);
             Blinking = false;
-            auto* note = new TForceForm(&game_.Engine(), game_);
-            if (!s.LastEventText.empty()) note->Note = s.LastEventText;
-            game_.ForceForm = note;
+            screens_.Messages().ShowEventNote();
             break;
         }
         default:
@@ -107,7 +108,7 @@ void TGameBtn::OnMouseLeave() {
     switch (Kind) {
         case Notepad:
             SetColor(255, 255, 255, 255);
-            if (auto* note = game_.ForceForm.Get()) note->Die();
+            screens_.Messages().HideEventNote();
             break;
         case Options:
         case Rewards:
@@ -122,77 +123,54 @@ void TGameBtn::OnMouseLeave() {
 }
 
 void TGameBtn::OnLMouseDown() {
-    GameState& s = game_.State;
-    game_.DropTool();
+    GameState& s = svc_.State;
+    screens_.Field().DropTool();
     switch (Kind) {
         case Options:
-            game_.OpenOptions();
+            screens_.OpenOptions();
             break;
         case SeedShop:
             ShowCaption = false;
             if (s.ShopMenuOpen) {
                 s.ShopMenuOpen = false;
-                game_.ShopMenuHide();
+                screens_.ShopMenuHide();
             } else {
                 s.ShopMenuOpen = true;
-                game_.ShopMenuShow();
+                screens_.ShopMenuShow();
             }
             break;
         case Buildings:
-            s.GameScreen = 9;
-            s.FadeState = 1;
-            game_.ShowGroup("build");
-            game_.HideGroup("pole");
-            game_.Host().HideMainMenu();
-            game_.HideGroup("rinok");
+            screens_.ShowBuildingsScreen();
             break;
         case Field:
-            s.GameScreen = 7;
-            s.FadeState = 1;
-            game_.ShowGroup("pole");
-            game_.HideGroup("build");
-            game_.Host().HideMainMenu();
-            game_.HideGroup("rinok");
+            screens_.ShowFieldScreen();
             break;
         case Market:
-            s.GameScreen = 8;
-            s.FadeState = 1;
-            game_.ShowGroup("rinok");
-            game_.PlayEffect("rinok.mp3");
-            game_.HideGroup("build");
-            game_.Host().HideMainMenu();
-            game_.HideGroup("pole");
+            screens_.ShowMarketScreen();
             break;
         case BuildShop:
             ShowCaption = false;
             if (s.BuildMenuOpen) {
                 s.BuildMenuOpen = false;
-                game_.ShopBuildMenuHide();
+                screens_.ShopBuildMenuHide();
             } else {
                 s.BuildMenuOpen = true;
-                game_.ShopBuildMenuShow();
+                screens_.ShopBuildMenuShow();
             }
             break;
         case Rewards:
-            game_.HideGroup("neutral");
-            game_.HideGroup("rinok");
-            game_.HideGroup("pole");
-            game_.HideGroup("build");
-            s.GameScreen = 6;
-            game_.ShowRewardsGallery();
+            screens_.ShowRewardsScreen();
             break;
         case GalleryOk:
-            s.GameScreen = 7;
-            game_.HideRewardsGallery();
-            game_.ShowGroup("neutral");
-            game_.ShowGroup("pole");
+            screens_.LeaveRewardsScreen();
             break;
         default:
             break;
     }
 }
 
-void TGameBtn::DumpFields(FieldSink& out) const {
+void TGameBtn::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("Blinking", Blinking);
     out.Field("BlinkPhase", BlinkPhase);
     out.Field("ShowCaption", ShowCaption);

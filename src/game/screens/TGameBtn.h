@@ -4,7 +4,8 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
+class ScreenController;
 
 // The game buttons of the top and bottom bars (options, seed shop, screens,
 // construction shop, notepad, rewards gallery and its OK button).
@@ -12,7 +13,7 @@ class TGameBtn : public TSpriteEx {
 public:
     enum Kinds { Options = 1, SeedShop, Buildings, Field, Market, BuildShop, Notepad, Rewards, GalleryOk };
 
-    TGameBtn(TSprite* parent, Game& game, int kind);
+    TGameBtn(TSprite* parent, GameServices& services, ScreenController& screens, int kind);
 
     bool Blinking = false;
     bool BlinkPhase = false;
@@ -25,11 +26,12 @@ public:
     void OnLMouseDown() override;
 
     const char* ClassName() const override { return "TGameBtn"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
     void SetOn(bool on);
-    Game& game_;
+    GameServices& svc_;
+    ScreenController& screens_;
 };
 
 }  // namespace zelgara

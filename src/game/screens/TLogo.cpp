@@ -1,10 +1,10 @@
 #include "game/screens/TLogo.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 
 namespace zelgara {
 
-TLogo::TLogo(TSprite* parent, Game& game) : TAnimatedSprite(parent), game_(game) {
+TLogo::TLogo(TSprite* parent, GameServices& services) : TAnimatedSprite(parent), svc_(services) {
     SetAnim("logo.image", 0, 23, 0.3f, false, Forward);
     X = 444;
     Y = 616;
@@ -16,7 +16,7 @@ TLogo::TLogo(TSprite* parent, Game& game) : TAnimatedSprite(parent), game_(game)
 
 void TLogo::DoMove(double moveCount) {
     TAnimatedSprite::DoMove(moveCount);
-    if (game_.State.GameTicks % 600 == 0) {
+    if (svc_.State.GameTicks % 600 == 0) {
         AnimStart = 0;
         AnimPos = 0;
         DoAnimate = true;

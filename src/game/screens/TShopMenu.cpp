@@ -1,10 +1,12 @@
 #include "game/screens/TShopMenu.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "game/screens/ScreenController.h"
 
 namespace zelgara {
 
-TShopMenu::TShopMenu(TSprite* parent, Game& game, int kind) : TSpriteEx(parent), game_(game) {
+TShopMenu::TShopMenu(TSprite* parent, GameServices& services, ScreenController& screens, int kind)
+    : TSpriteEx(parent), svc_(services), screens_(screens) {
     Kind = kind;
     if (kind == 1) {
         SetImageName("shop_menu.image");
@@ -27,8 +29,8 @@ void TShopMenu::DoMove(double) { PublishHitRect(); }
 
 void TShopMenu::OnMouseLeave() {
     if (Kind != 2) return;
-    game_.ShopBuildMenuHide();
-    game_.State.BuildMenuOpen = false;
+    screens_.ShopBuildMenuHide();
+    svc_.State.BuildMenuOpen = false;
 }
 
 }  // namespace zelgara

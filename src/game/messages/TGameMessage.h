@@ -6,7 +6,7 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
 
 // A short text that drifts towards a point and fades out in 50 ticks: how
 // the game refuses an action or announces an outcome.
@@ -14,7 +14,7 @@ class TGameMessage : public TSpriteEx {
 public:
     static constexpr const char* kDefaultText = "Недостаточно денег!";
 
-    TGameMessage(TSprite* parent, Game& game);
+    TGameMessage(TSprite* parent, GameServices& services);
 
     int TargetX = 0;
     int TargetY = 0;
@@ -26,10 +26,10 @@ public:
     void DoMove(double moveCount) override;
     void DoDraw() override;
     const char* ClassName() const override { return "TGameMessage"; }
-    void DumpFields(FieldSink& out) const override;
+    void Fields(FieldVisitor& out) override;
 
 private:
-    Game& game_;
+    GameServices& svc_;
 };
 
 }  // namespace zelgara

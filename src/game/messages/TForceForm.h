@@ -6,22 +6,25 @@
 
 namespace zelgara {
 
-class Game;
+struct GameServices;
 
 // The event note: the text of the last disaster, shown while the pointer
 // rests on the notepad button.
 class TForceForm : public TSpriteEx {
 public:
-    TForceForm(TSprite* parent, Game& game);
+    TForceForm(TSprite* parent, GameServices& services);
 
     std::string Note;
 
     void DoDraw() override;
     const char* ClassName() const override { return "TForceForm"; }
-    void DumpFields(FieldSink& out) const override { out.Field("Note", Note); }
+    void Fields(FieldVisitor& out) override {
+        TSpriteEx::Fields(out);
+        out.Field("Note", Note);
+    }
 
 private:
-    Game& game_;
+    GameServices& svc_;
 };
 
 }  // namespace zelgara

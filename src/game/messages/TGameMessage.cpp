@@ -1,14 +1,15 @@
-#include "game/contracts/TGameMessage.h"
+#include "game/messages/TGameMessage.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
 namespace zelgara {
 
-TGameMessage::TGameMessage(TSprite* parent, Game& game) : TSpriteEx(parent), game_(game) {
+TGameMessage::TGameMessage(TSprite* parent, GameServices& services) : TSpriteEx(parent), svc_(services) {
     SetImageName("nill");
-    SetZ(game.State.TopZ + 100);
+    SetZ(services.State.TopZ + 100);
 }
 
 void TGameMessage::DoMove(double) {
@@ -21,11 +22,12 @@ void TGameMessage::DoMove(double) {
 void TGameMessage::DoDraw() {
     Color c = TextColor;
     const double opacity = Opacity < 0 ? 0 : Opacity;
-    c.a = std::uint8_t(std::lrint(c.a * opacity));
-    game_.DrawText(FontIndex, Text, std::nearbyint(X), std::nearbyint(Y), c, c);
+    c.a = std::uint8_t(RoundToInt(c.a * opacity));
+    svc_.DrawText(FontIndex, Text, RoundEven(X), RoundEven(Y), c, c);
 }
 
-void TGameMessage::DumpFields(FieldSink& out) const {
+void TGameMessage::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
     out.Field("TargetX", TargetX);
     out.Field("TargetY", TargetY);
     out.Field("Text", Text);

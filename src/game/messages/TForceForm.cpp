@@ -1,6 +1,6 @@
-#include "game/contracts/TForceForm.h"
+#include "game/messages/TForceForm.h"
 
-#include "game/Game.h"
+#include "game/GameServices.h"
 #include "game/state/GameTexts.h"
 #include "platform/FontList.h"
 #include "platform/TextLayout.h"
@@ -8,19 +8,19 @@
 
 namespace zelgara {
 
-TForceForm::TForceForm(TSprite* parent, Game& game) : TSpriteEx(parent), Note(kNoEventYet), game_(game) {
+TForceForm::TForceForm(TSprite* parent, GameServices& services) : TSpriteEx(parent), Note(kNoEventYet), svc_(services) {
     SetImageName("forceform.image");
     Width = 575;
     Height = 333;
     X = 100;
     Y = 54;
-    SetZ(game.State.TopZ + 10);
+    SetZ(services.State.TopZ + 10);
 }
 
 void TForceForm::DoDraw() {
     TSpriteEx::DoDraw();
-    Canvas* canvas = game_.Engine().GetCanvas();
-    const BitmapFont* font = game_.Fonts().Get(0);
+    Canvas* canvas = svc_.Scene.GetCanvas();
+    const BitmapFont* font = svc_.Fonts.Get(0);
     if (!canvas || !font) return;
     TextBoxOptions o;
     o.horizontal = HAlign::Justify;
