@@ -13,9 +13,9 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
     : State(state),
       Services{state, scene, host, fonts, random, particles},
       Messages(Services),
-      Screens(Services, Field, Messages),
+      Screens(Services, Field, Messages, Production),
       Field(Services, Screens, Messages),
-      Production(Services) {}
+      Production(Services, Field, Screens) {}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
