@@ -278,6 +278,24 @@ TEST_F(ProductionTest, TheBarFillsInStepsOfOneUnit) {
     }
 }
 
+// The plate is drawn first, the icons and the frame on it, the strip last.
+TEST_F(ProductionTest, TheWidgetDrawsItsPlateUnderItsParts) {
+    TIndikator& line = *Production().CreateBuilding(Building::Pekarnya, 1).Line(1);
+    const auto& order = line.DrawList();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order.front(), line.Back);
+    EXPECT_EQ(order.back(), line.BarStrip);
+    auto at = [&](const TSprite* part) { return std::find(order.begin(), order.end(), part) - order.begin(); };
+    EXPECT_LT(at(line.BarFrame), at(line.BarStrip));
+    EXPECT_LT(at(line.Back), at(line.InIco));
+    EXPECT_LT(at(line.Back), at(line.OutIco));
+    // Above its building and the upgrade buttons, under the construction shop.
+    TBuilding& bakery = *Production().GetBuilding(Building::Pekarnya);
+    EXPECT_LT(bakery.Z(), ProductionController::kUpgradeZ);
+    EXPECT_EQ(line.Z(), ProductionController::kLineZ);
+    EXPECT_LT(line.Z(), ProductionController::kBuildMenuZ);
+}
+
 TEST_F(ProductionTest, LinesShowWhileThePointerIsOnTheirBuilding) {
     TBuilding& mill = Production().RestoreBuilding(Building::Melnica, 2);
     Tick();

@@ -101,6 +101,12 @@ TIndikator::TIndikator(TSprite* parent, GameServices& services, ProductionContro
     BarStrip = &MakePart(*this, "indikator.strip", 2, 10);
     BarStrip->ScaleX = 47.5f;
     BarStrip->ScaleY = 1.0f;
+    // The plate under the icons and the frame, the strip over the frame.
+    Back->SetZ(1);
+    InIco->SetZ(2);
+    OutIco->SetZ(2);
+    BarFrame->SetZ(2);
+    BarStrip->SetZ(3);
 }
 
 int TIndikator::Line() const { return LineOf(Kind).line; }
