@@ -6,6 +6,7 @@
 #include "game/production/TBuilding.h"
 #include "game/production/TIndikator.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderDevice.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@ void BM_RenderBusiestBuildingsScreen(benchmark::State& state) {
             SDL_Quit();
             return;
         }
+        if (auto* sdl = dynamic_cast<SdlRenderDevice*>(&platform.Device())) state.SetLabel(sdl->RendererName());
         main.State().NewGameRequested = true;
         main.StartLoadedGame();
         Game& game = main.GetGame();

@@ -74,14 +74,12 @@ void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessTickBusyLevel3Field)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
 
-// The busy field with the four buildings at level 3 on the buildings
-// screen: all twelve lines have a unit in progress and a full queue (kept
-// full, so that every measured tick sees them all working, their sounds
-// going and their bars moving).
-void BM_ProcessTickLateGame(benchmark::State& state) {
-    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
-    TfrmMain main(platform, 5);
-    if (!StartBusyField(main, state)) return;
+// The four buildings at level 3 on the buildings screen, all twelve lines
+// with a unit in progress and a full queue, their sounds going and their
+// widgets shown.
+void TopUp(const std::vector<TIndikator*>& lines);
+
+std::vector<TIndikator*> StartAllLines(TfrmMain& main) {
     Game& game = main.GetGame();
     GameState& s = main.State();
     std::vector<TIndikator*> lines;
@@ -94,19 +92,49 @@ void BM_ProcessTickLateGame(benchmark::State& state) {
     for (TIndikator* l : lines) l->Visible = true;
     for (int i = 0; i < kProductCount; ++i) s.Stock[i] = 1000;
     main.ProcessTick();  // the level's queue limits
-    auto topUp = [&] {
-        for (TIndikator* l : lines) l->SetQueue(l->Capacity());
-    };
-    topUp();
+    TopUp(lines);
     main.ProcessTick();  // every line starts
-    int running = 0;
+    return lines;
+}
+
+// Keeps every queue full, so that each measured tick sees all lines working
+// (a few stores, next to nothing against the tick).
+void TopUp(const std::vector<TIndikator*>& lines) {
+    for (TIndikator* l : lines) l->SetQueue(l->Capacity());
+}
+
+void RunWorking(benchmark::State& state, TfrmMain& main) {
+    const std::vector<TIndikator*> lines = StartAllLines(main);
     for (auto _ : state) {
         main.ProcessTick();
-        topUp();
+        TopUp(lines);
     }
+    int running = 0;
     for (TIndikator* l : lines) running += l->Running || l->Queue() > 0;
     state.counters["lines"] = running;
     state.counters["objects"] = main.Engine().Count();
+}
+
+// A new game with the buildings alone: what production costs a tick.
+void BM_ProcessTickFourBuildingsWorking(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 5);
+    if (!main.FormCreate()) {
+        state.SkipWithError("start-up failed (is the media built?)");
+        return;
+    }
+    main.State().NewGameRequested = true;
+    main.StartLoadedGame();
+    RunWorking(state, main);
+}
+BENCHMARK(BM_ProcessTickFourBuildingsWorking)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
+
+// The late game: the busy level-3 field and the four buildings working.
+void BM_ProcessTickLateGame(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 5);
+    if (!StartBusyField(main, state)) return;
+    RunWorking(state, main);
 }
 BENCHMARK(BM_ProcessTickLateGame)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
 
