@@ -13,9 +13,14 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
     : State(state),
       Services{state, scene, host, fonts, random, particles},
       Messages(Services),
-      Screens(Services, Field, Messages, Production),
+      Screens(Services, Field, Messages, Rewards, Production),
       Field(Services, Screens, Messages),
-      Production(Services, Field, Screens) {}
+      Production(Services, Field, Screens),
+      Market(Services),
+      Rewards(Services, Screens) {
+    // A building bought or raised opens the stalls of the products it adds.
+    Production.UnlockCell = [this](int stockIndex) { Market.UnlockCell(stockIndex); };
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
@@ -42,9 +47,14 @@ void Game::Tick() {
         // An already playing track just goes on.
         Services.Host.PlaySound(Sound::Music, true);
     }
+    // Once a minute, on a game screen, when the tutorial is over.
+    if (s.TutorialStep >= 19 && s.GameTicks % 3600 == 0 &&
+        (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)))
+        Services.Host.SaveGame();
     Screens.FadeStep();
     Field.Tick();
     if (Services.Particles) Services.Particles->Update(s.ParticleStep);
+    Rewards.Tick();
 }
 
 void Game::SetStartConst() {
@@ -70,6 +80,7 @@ void Game::NewGame() {
     Field.ObrabCreate();
     Field.PoleCreate1();
     Production.ProdListCreate();
+    Market.CellsCreate();
     Screens.HideGroup(Group::Market);
     SetStartConst();
     s.Money = 300;

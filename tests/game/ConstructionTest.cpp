@@ -4,6 +4,7 @@
 #include "game/production/TBuilding.h"
 #include "game/production/TIndikator.h"
 #include "game/production/TUpgrade.h"
+#include "game/market/TRCell.h"
 #include "game/screens/TShopMenu.h"
 #include "game/state/GameIds.h"
 
@@ -187,6 +188,23 @@ TEST_F(ConstructionTest, FailedAndLateClicksNeitherPayNorCount) {
     EXPECT_EQ(state.Money, 5000);
     Tick();
     EXPECT_EQ(UpgradeButton(TUpgrade::Elevator), nullptr);
+}
+
+// The game joins production to the market: what a building adds is sold.
+TEST(ConstructionMarket, BuildingsOpenTheStallsOfWhatTheyMake) {
+    GameFixture f;
+    f.game.NewGame();
+    f.state.Money = 100000;
+    auto locked = [&](int stockIndex) { return f.game.Market.Cells[stockIndex]->Locked; };
+    ASSERT_TRUE(locked(2));
+    f.game.Production.BuyBuilding(Building::Melnica);
+    EXPECT_FALSE(locked(2));
+    EXPECT_TRUE(locked(3));
+    f.game.Production.UpgradeBuilding(*f.game.Production.GetBuilding(Building::Melnica));
+    EXPECT_FALSE(locked(3));
+    EXPECT_FALSE(locked(4));
+    EXPECT_TRUE(locked(5));
+    EXPECT_TRUE(locked(1));  // grain comes with the elevator
 }
 
 }  // namespace

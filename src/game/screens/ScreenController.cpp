@@ -5,6 +5,7 @@
 #include "game/field/TBag.h"
 #include "game/field/TObrab.h"
 #include "game/production/ProductionController.h"
+#include "game/rewards/RewardController.h"
 #include "game/screens/TGameBtn.h"
 #include "game/screens/TLogo.h"
 #include "game/screens/TShopMenu.h"
@@ -13,8 +14,8 @@
 namespace zelgara {
 
 ScreenController::ScreenController(GameServices& services, FieldController& field, MessageController& messages,
-                                   ProductionController& production)
-    : svc_(services), field_(field), messages_(messages), production_(production) {}
+                                   RewardController& rewards, ProductionController& production)
+    : svc_(services), field_(field), messages_(messages), rewards_(rewards), production_(production) {}
 
 void ScreenController::ShowGroup(const std::string& group) {
     TSpriteEngine& scene = svc_.Scene;
@@ -138,6 +139,7 @@ void ScreenController::ShopBuildMenuHide() {
 
 void ScreenController::ShowRewardsGallery() {
     if (TGameBtn* ok = GameButton(TGameBtn::GalleryOk)) ok->Visible = true;
+    rewards_.CreateGalleryIcons();
 }
 
 void ScreenController::HideRewardsGallery() {

@@ -10,6 +10,7 @@ struct GameServices;
 class FieldController;
 class MessageController;
 class ProductionController;
+class RewardController;
 class TGameBtn;
 class TLogo;
 class TShopItem;
@@ -21,7 +22,7 @@ class TShopMenu;
 class ScreenController {
 public:
     ScreenController(GameServices& services, FieldController& field, MessageController& messages,
-                     ProductionController& production);
+                     RewardController& rewards, ProductionController& production);
 
     // Every object whose Group is exactly `group`.
     void ShowGroup(const std::string& group);
@@ -67,6 +68,7 @@ private:
     GameServices& svc_;
     FieldController& field_;
     MessageController& messages_;
+    RewardController& rewards_;
     ProductionController& production_;
     SpriteRef<TGameBtn> buttons_[10];
     SpriteRef<TShopItem> shopItems_[4];
