@@ -1,27 +1,31 @@
 // ProcessTick on a level-3 field with all 49 plots busy: actions, growing
-// and ripe crops, and the particle effects they start.
+// and ripe crops, and the particle effects they start; and the late game:
+// the same field with the four buildings at level 3, every line working.
 #include "app/TfrmMain.h"
 #include "game/field/TPole.h"
 #include "game/field/TPshenica.h"
+#include "game/production/ProductionLines.h"
+#include "game/production/TBuilding.h"
+#include "game/production/TIndikator.h"
 #include "platform/null/NullPlatform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace zelgara;
 
 namespace {
 
-void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
+// A new game on a level-3 field with every plot busy.
+bool StartBusyField(TfrmMain& main, benchmark::State& state) {
     auto home = std::filesystem::temp_directory_path() / "zelgara-bench-field";
     std::filesystem::create_directories(home);
     std::filesystem::current_path(home);
-    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
-    TfrmMain main(platform, 5);
     if (!main.FormCreate()) {
         state.SkipWithError("start-up failed (is the media built?)");
-        return;
+        return false;
     }
     Game& game = main.GetGame();
     main.State().NewGameRequested = true;
@@ -55,12 +59,83 @@ void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
                 break;
         }
     }
+    return true;
+}
+
+void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 5);
+    if (!StartBusyField(main, state)) return;
     // Tilling and reaping take 300 ticks at level 1: the 250 measured ticks
     // all see a busy field.
     for (auto _ : state) main.ProcessTick();
-    state.counters["objects"] = engine.Count();
+    state.counters["objects"] = main.Engine().Count();
     state.counters["particles"] = main.Particles() ? main.Particles()->LiveCount() : 0;
 }
 BENCHMARK(BM_ProcessTickBusyLevel3Field)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
+
+// The four buildings at level 3 on the buildings screen, all twelve lines
+// with a unit in progress and a full queue, their sounds going and their
+// widgets shown.
+void TopUp(const std::vector<TIndikator*>& lines);
+
+std::vector<TIndikator*> StartAllLines(TfrmMain& main) {
+    Game& game = main.GetGame();
+    GameState& s = main.State();
+    std::vector<TIndikator*> lines;
+    for (int kind = Building::Elevator; kind <= Building::Makaron; ++kind) {
+        TBuilding& b = game.Production.RestoreBuilding(kind, 3);
+        for (int k = 1; k <= 5; ++k)
+            if (TIndikator* l = b.Line(k)) lines.push_back(l);
+    }
+    game.Screens.ShowBuildingsScreen();
+    for (TIndikator* l : lines) l->Visible = true;
+    for (int i = 0; i < kProductCount; ++i) s.Stock[i] = 1000;
+    main.ProcessTick();  // the level's queue limits
+    TopUp(lines);
+    main.ProcessTick();  // every line starts
+    return lines;
+}
+
+// Keeps every queue full, so that each measured tick sees all lines working
+// (a few stores, next to nothing against the tick).
+void TopUp(const std::vector<TIndikator*>& lines) {
+    for (TIndikator* l : lines) l->SetQueue(l->Capacity());
+}
+
+void RunWorking(benchmark::State& state, TfrmMain& main) {
+    const std::vector<TIndikator*> lines = StartAllLines(main);
+    for (auto _ : state) {
+        main.ProcessTick();
+        TopUp(lines);
+    }
+    int running = 0;
+    for (TIndikator* l : lines) running += l->Running || l->Queue() > 0;
+    state.counters["lines"] = running;
+    state.counters["objects"] = main.Engine().Count();
+}
+
+// A new game with the buildings alone: what production costs a tick.
+void BM_ProcessTickFourBuildingsWorking(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 5);
+    if (!main.FormCreate()) {
+        state.SkipWithError("start-up failed (is the media built?)");
+        return;
+    }
+    main.State().NewGameRequested = true;
+    main.StartLoadedGame();
+    RunWorking(state, main);
+}
+BENCHMARK(BM_ProcessTickFourBuildingsWorking)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
+
+// The late game: the busy level-3 field and the four buildings working.
+void BM_ProcessTickLateGame(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 5);
+    if (!StartBusyField(main, state)) return;
+    RunWorking(state, main);
+}
+BENCHMARK(BM_ProcessTickLateGame)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
 
 }  // namespace
