@@ -15,6 +15,8 @@ packages=(
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   # a display for running the game headless
   xvfb xauth
+  # fuzz targets (libFuzzer) and the monkey soak
+  clang-14 libclang-rt-14-dev python3
 )
 
 missing=()

@@ -123,6 +123,10 @@ void TGameBtn::OnMouseLeave() {
 
 void TGameBtn::OnLMouseDown() {
     GameState& s = game_.State;
+    // While the options are open the world is paused and nothing under them
+    // may switch screens or reopen them (their hit rectangles stay as they
+    // were, since paused ticks do not move the scene).
+    if (s.Paused) return;
     game_.DropTool();
     switch (Kind) {
         case Options:
