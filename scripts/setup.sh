@@ -20,6 +20,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # the README's screenshots (scripts/screenshots.sh) and SVG previews
   librsvg2-bin pngquant
+  # fuzz targets (libFuzzer) and the monkey soak
+  clang-14 libclang-rt-14-dev python3
 )
 
 missing=()

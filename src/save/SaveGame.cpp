@@ -16,6 +16,7 @@
 #include "game/production/TUpgrade.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "platform/RegularFile.h"
 #include "platform/Text1251.h"
 
 #include <algorithm>
@@ -29,12 +30,9 @@ namespace zelgara {
 namespace fs = std::filesystem;
 
 std::optional<std::string> SaveFilePath(const std::string& playerName) {
-    if (playerName.empty() || playerName == "." || playerName == "..") return std::nullopt;
-    for (unsigned char c : playerName)
-        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == 0x7F) return std::nullopt;
     // The profile files keep names in the single-byte code page; so does
-    // the file name.
-    return "save/" + Utf8ToCp1251(playerName) + ".sav";
+    // the file name. A name that could lead elsewhere has no file.
+    return PlayerSavePath(playerName);
 }
 
 namespace {
