@@ -15,7 +15,8 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
       Messages(Services),
       Screens(Services, Field, Messages),
       Field(Services, Screens, Messages),
-      Production(Services) {}
+      Production(Services),
+      Contracts(Services, Screens, Messages) {}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
@@ -43,6 +44,9 @@ void Game::Tick() {
         Services.Host.PlaySound(Sound::Music, true);
     }
     Screens.FadeStep();
+    // The offers are the first of the field's timers (they need no stock
+    // total), before the creatures.
+    Contracts.OfferTimer();
     Field.Tick();
     if (Services.Particles) Services.Particles->Update(s.ParticleStep);
 }
@@ -102,6 +106,7 @@ void Game::NewGame() {
     s.EvilTimerStart = 0;
     s.EvilInterval = Services.RandomRange(600, 1200);
     s.LastEventText = kNoEventYet;
+    Contracts.NewGame();
 
     s.RewardGot.Fill(false);
     s.QuestsDone = s.WheatHarvested = s.GrainMade = s.FlourMade = s.BakeryMade = s.PastaMade = 0;

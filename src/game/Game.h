@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameServices.h"
+#include "game/contracts/ContractController.h"
 #include "game/field/FieldController.h"
 #include "game/messages/MessageController.h"
 #include "game/production/ProductionController.h"
@@ -28,6 +29,7 @@ public:
     ScreenController Screens;
     FieldController Field;
     ProductionController Production;
+    ContractController Contracts;
 
     // One world step of 1/60 s for an unpaused game: the scene frees its
     // dead and moves its living, time advances, the fade runs, the warehouse
