@@ -1,6 +1,10 @@
 // ProcessTick on a level-3 field with all 49 plots busy: actions, growing
-// and ripe crops, and the particle effects they start.
+// and ripe crops, and the particle effects they start; and the same with a
+// contract deal running and three offers on the bottom bar.
 #include "app/TfrmMain.h"
+#include "game/contracts/TQDogovor.h"
+#include "game/contracts/TQForm.h"
+#include "game/contracts/TQTimer.h"
 #include "game/field/TPole.h"
 #include "game/field/TPshenica.h"
 #include "platform/null/NullPlatform.h"
@@ -13,7 +17,7 @@ using namespace zelgara;
 
 namespace {
 
-void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
+void BusyLevel3Field(benchmark::State& state, bool withDeal) {
     auto home = std::filesystem::temp_directory_path() / "zelgara-bench-field";
     std::filesystem::create_directories(home);
     std::filesystem::current_path(home);
@@ -55,12 +59,29 @@ void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
                 break;
         }
     }
+    if (withDeal) {
+        // Three offers, the first accepted: its deal runs (and watches the
+        // warehouse every tick) for longer than the measured ticks.
+        ContractController& contracts = game.Contracts;
+        for (int i = 0; i < 3; ++i) contracts.AddDogovor();
+        main.State().Money = 100000;
+        contracts.OpenQuestForm(*contracts.OfferInSlot(0));
+        contracts.LeftButton(*contracts.QuestForm);
+        if (!contracts.QuestTimer) {
+            state.SkipWithError("the deal did not start");
+            return;
+        }
+    }
     // Tilling and reaping take 300 ticks at level 1: the 250 measured ticks
     // all see a busy field.
     for (auto _ : state) main.ProcessTick();
     state.counters["objects"] = engine.Count();
     state.counters["particles"] = main.Particles() ? main.Particles()->LiveCount() : 0;
 }
+
+void BM_ProcessTickBusyLevel3Field(benchmark::State& state) { BusyLevel3Field(state, false); }
+void BM_ProcessTickBusyLevel3FieldWithDeal(benchmark::State& state) { BusyLevel3Field(state, true); }
 BENCHMARK(BM_ProcessTickBusyLevel3Field)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
+BENCHMARK(BM_ProcessTickBusyLevel3FieldWithDeal)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
 
 }  // namespace
