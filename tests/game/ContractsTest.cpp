@@ -619,6 +619,27 @@ TEST_F(ContractsTest, AWindowWhoseDealEndedOnlyCloses) {
     EXPECT_TRUE(newcomer.Visible);
 }
 
+TEST_F(ContractsTest, TheEndOfADealLeavesAnOfferThatTookItsSlotAlone) {
+    TQDogovor& icon = Offer();
+    TQTimer& timer = AcceptWithDeposit(icon);
+    // The deal's icon goes before its timer ends (as a restored game may
+    // have them) and a new offer takes the free slot.
+    icon.SecondsLeft = 0;
+    Tick();
+    ASSERT_TRUE(icon.Dead());
+    EXPECT_EQ(state.DogovorSlots[0], kFreeSlot);
+    contracts.AddDogovor();
+    TQDogovor& newcomer = *All<TQDogovor>().back();
+    ASSERT_EQ(newcomer.SlotIndex, icon.SlotIndex);
+    timer.SecondsLeft = 0;
+    Tick();
+    EXPECT_TRUE(timer.Dead());
+    EXPECT_EQ(newcomer.SecondsLeft, 180);
+    Tick();
+    EXPECT_FALSE(newcomer.Dead());
+    EXPECT_EQ(state.DogovorSlots[0], 0);
+}
+
 TEST_F(ContractsTest, TheLetterShowsTheTermsAndTheDepositTaken) {
     TQDogovor& icon = Offer();
     TQuest& quest = QuestOf(icon);
