@@ -385,6 +385,17 @@ TEST_F(ContractsTest, WaitCutsTheOfferToAMinuteOncePerIcon) {
     EXPECT_FALSE(icon.Accepted);
 }
 
+TEST_F(ContractsTest, AClosedWindowTakesNoMoreClicks) {
+    TQDogovor& icon = Offer();
+    TQForm& form = Open(icon);
+    state.Money = 100000;
+    Click(*form.CancelButton);  // Wait closes the window...
+    Click(*form.OkButton);      // ...which stays in the scene until the next tick
+    EXPECT_FALSE(icon.Accepted);
+    EXPECT_FALSE(state.QuestActive);
+    EXPECT_EQ(state.Money, 100000);
+}
+
 TEST_F(ContractsTest, AcceptRefusalsLeaveTheWindowOpen) {
     TQDogovor& icon = Offer();
     TQForm& form = Open(icon);

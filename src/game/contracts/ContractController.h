@@ -67,8 +67,9 @@ public:
     // Leaving the game for the main menu: the deal timer goes with it.
     void FreeDealTimer();
 
-    // An offer icon in its slot, and the deal timer, as a continued game
-    // restores them; the caller sets the remaining fields.
+    // An offer icon in its slot (0-2) for a pool entry (0-4), and the deal
+    // timer, as a continued game restores them; the caller sets the
+    // remaining fields.
     TQDogovor& CreateOffer(int slot, int questIndex);
     TQTimer& CreateDealTimer(int questIndex, int slot, int secondsLeft);
     // The live offer icon standing in a slot, or nullptr.

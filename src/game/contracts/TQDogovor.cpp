@@ -61,7 +61,10 @@ void TQDogovor::DoDraw() {
     svc_.DrawText(Font::Black8, FormatCountdown(SecondsLeft), X + 5, Y + 49, c, c);
 }
 
-void TQDogovor::OnLMouseDown() { contracts_.OpenQuestForm(*this); }
+void TQDogovor::OnLMouseDown() {
+    // An icon that has gone takes no clicks in the moment before it is freed.
+    if (!Dead()) contracts_.OpenQuestForm(*this);
+}
 
 void TQDogovor::Fields(FieldVisitor& out) {
     TSpriteEx::Fields(out);

@@ -124,6 +124,9 @@ void TQForm::DoDraw() {
 }
 
 void TQForm::OnLMouseDown() {
+    // A closed window stays in the scene until the next tick: it takes no
+    // more clicks.
+    if (Dead()) return;
     const int mx = Engine().CursorX(), my = Engine().CursorY();
     // Both buttons are asked in turn; they do not overlap, so one click is
     // one button at most.
@@ -154,6 +157,7 @@ void TQButton::DoMove(double) {
 }
 
 void TQButton::OnMouseEnter() {
+    if (Dead()) return;
     svc_.PlayEffect(Sound::ButtonClick);
     SetImageName(Picture(true));
 }
