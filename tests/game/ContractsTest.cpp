@@ -608,8 +608,9 @@ TEST_F(ContractsTest, AWindowWhoseDealEndedOnlyCloses) {
     TQForm& form = Open(icon);
     state.Stock[0] = quest.Amount1;
     Tick();  // completes: the pool entry holds a new contract now
-    Tick();  // the icon goes and its slot is free
     ASSERT_TRUE(timer.Dead());
+    EXPECT_FALSE(contracts.QuestTimer);
+    Tick();  // the icon goes and its slot is free
     EXPECT_TRUE(icon.Dead());
     // An offer takes the freed slot while the window is still open; it
     // waits hidden under the window.
