@@ -46,7 +46,7 @@ struct Game {
     TfrmMain main{platform, 7};
     Game(benchmark::State& state) {
         if (!main.FormCreate()) state.SkipWithError("start-up failed (is the media built?)");
-        for (int i = 0; i < 2000; ++i) new Walker(&main.Engine(), i);
+        for (int i = 0; i < 2000; ++i) main.Engine().Create<Walker>(i);
     }
 };
 

@@ -9,7 +9,7 @@ packages=(
   # run time
   libsdl2-dev libsdl2-mixer-dev zlib1g-dev libpugixml-dev
   # media tools (build time only)
-  librsvg2-dev libcairo2-dev libfreetype-dev libmp3lame-dev libfluidsynth-dev
+  librsvg2-dev librsvg2-bin libcairo2-dev libfreetype-dev libmp3lame-dev libfluidsynth-dev
   timgm6mb-soundfont fonts-roboto-unhinted fonts-wine
   # screenshots, tests and benchmarks
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,6 +2,7 @@
 
 #include "app/TfrmMain.h"
 #include "platform/Canvas.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
@@ -23,13 +24,13 @@ void TLoading::DoMove(double) {
 
     // The bar shows the percentage of the previous tick, so it never shows
     // the last value: the game starts in the tick the last record is read.
-    shownWidth_ = int(std::lrint(Percent * 4.39));
+    shownWidth_ = RoundToInt(Percent * 4.39);
 
     if (RecordIndex <= n - 1) {
         // A single record counts as all of it at once.
         const double step = n > 1 ? 100.0 / double(n - 1) : 100.0;
         Progress += step;
-        Percent = int(std::nearbyint(Progress));
+        Percent = int(RoundEven(Progress));
         if (archive->Type(RecordIndex) == RecordType::Image)
             main_.Images().AddFromArchive(*archive, archive->Key(RecordIndex));
         ++RecordIndex;

@@ -5,12 +5,14 @@
 #include "app/TMainMenuBtn.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "save/SaveGame.h"
 #include "platform/BitmapFont.h"
 #include "platform/ImageData.h"
 #include "platform/Text1251.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace zelgara {
@@ -124,6 +126,11 @@ void TfrmMain::LoadPreloadMedia() {
 
 void TfrmMain::FormDestroy() {
     if (!created_) return;
+    // Closing saves a game whose tutorial is over, from a game screen.
+    const GameState& s = State();
+    if (game_ && s.InGame && s.TutorialStep >= 19 &&
+        (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)))
+        SaveGame();
     created_ = false;
     loading_.Reset();
     // The scene first (its objects reach the rest), then what it used.
@@ -297,7 +304,16 @@ void TfrmMain::StartLoading(bool newGame) {
 
 void TfrmMain::StartLoadedGame() {
     GameState& s = State();
-    if (s.NewGameRequested) game_->NewGame();
+    if (s.NewGameRequested) {
+        game_->NewGame();
+    } else if (!LoadGame()) {
+        // Nothing to continue after all: back to the menu, with the reason.
+        s.InGame = false;
+        s.GameScreen = Screen::MainMenu;
+        ShowMainMenu();
+        platform_.ShowFatalError(kLoadFailed);
+        return;
+    }
     s.FadeState = 1;
     s.GameScreen = Screen::Field;
     game_->Screens.CreateLogo();
@@ -310,8 +326,7 @@ void TfrmMain::StartMenuCreate() {
 }
 
 void TfrmMain::ShowMainMenu() {
-    std::ifstream save("save/" + Utf8ToCp1251(State().PlayerName) + ".sav", std::ios::binary);
-    if (auto* b = menuButtons_[TMainMenuBtn::Continue].Get()) b->Visible = bool(save);
+    if (auto* b = menuButtons_[TMainMenuBtn::Continue].Get()) b->Visible = HasSavedGame();
     for (int kind = TMainMenuBtn::Play; kind <= TMainMenuBtn::Exit; ++kind)
         if (auto* b = menuButtons_[kind].Get()) b->Visible = true;
     if (auto* c = changePlayer_.Get()) c->Visible = true;
@@ -342,6 +357,32 @@ void TfrmMain::SetSoundVolume(const std::string& key, int volume) {
 }
 
 void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); }
+
+bool TfrmMain::HasSavedGame() const {
+    const auto path = SaveFilePath(state_.PlayerName);
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+void TfrmMain::SaveGame() {
+    if (!game_) return;
+    GameState& s = State();
+    const auto path = SaveFilePath(s.PlayerName);
+    // The world stands still while the record is taken.
+    const bool wasPaused = s.Paused;
+    s.Paused = true;
+    const bool saved = path && WriteSaveFile(*path, CaptureGame(*game_));
+    s.Paused = wasPaused;
+    if (!saved) platform_.ShowFatalError(kSaveFailed);
+}
+
+bool TfrmMain::LoadGame() {
+    const auto path = SaveFilePath(State().PlayerName);
+    const auto record = path ? ReadSaveFile(*path) : std::nullopt;
+    if (!record) return false;
+    RestoreGame(*game_, *record);
+    return true;
+}
 
 void TfrmMain::RenderFrame() {
     RenderDevice& device = platform_.Device();

@@ -34,6 +34,8 @@ public:
     static constexpr const char* kApplicationTitle = "Zelgara";
     static constexpr const char* kDeviceFailure = "Failed to initialize Asphyre device.";
     static constexpr const char* kSettingsFile = "settings.opt";
+    static constexpr const char* kSaveFailed = "Ошибка при сохранении! Перезапустите игру!";
+    static constexpr const char* kLoadFailed = "Не удалось прочитать сохранённую игру.";
 
     explicit TfrmMain(Platform& platform, std::uint64_t seed);
     ~TfrmMain() override;
@@ -84,6 +86,14 @@ public:
     void StopSound(const std::string& key) override;
     void SetSoundVolume(const std::string& key, int volume) override;
     void SetCursor(int number) override;
+    // GameHost: the current player's saved game. A failure shows
+    // "Ошибка при сохранении! Перезапустите игру!" and keeps the previous file.
+    void SaveGame() override;
+    // Builds the continued game from the player's saved game; false when
+    // there is none to read (the caller goes back to the menu).
+    bool LoadGame();
+    // Whether the current player has a saved game to continue.
+    bool HasSavedGame() const;
     TSoundSystem* Sounds() { return sounds_.get(); }
     TXParticleManager* Particles() { return particles_.get(); }
 

@@ -13,10 +13,12 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
     : State(state),
       Services{state, scene, host, fonts, random, particles},
       Messages(Services),
-      Screens(Services, Field, Messages),
+      Screens(Services, Field, Messages, Rewards),
       Field(Services, Screens, Messages),
       Production(Services),
-      Contracts(Services, Screens, Messages) {}
+      Contracts(Services, Screens, Messages),
+      Market(Services),
+      Rewards(Services, Screens) {}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
@@ -43,12 +45,17 @@ void Game::Tick() {
         // An already playing track just goes on.
         Services.Host.PlaySound(Sound::Music, true);
     }
+    // Once a minute, on a game screen, when the tutorial is over.
+    if (s.TutorialStep >= 19 && s.GameTicks % 3600 == 0 &&
+        (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)))
+        Services.Host.SaveGame();
     Screens.FadeStep();
     // The offers are the first of the field's timers (they need no stock
     // total), before the creatures.
     Contracts.OfferTimer();
     Field.Tick();
     if (Services.Particles) Services.Particles->Update(s.ParticleStep);
+    Rewards.Tick();
 }
 
 void Game::SetStartConst() {
@@ -74,6 +81,7 @@ void Game::NewGame() {
     Field.ObrabCreate();
     Field.PoleCreate1();
     Production.ProdListCreate();
+    Market.CellsCreate();
     Screens.HideGroup(Group::Market);
     SetStartConst();
     s.Money = 300;

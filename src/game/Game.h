@@ -3,8 +3,10 @@
 #include "game/GameServices.h"
 #include "game/contracts/ContractController.h"
 #include "game/field/FieldController.h"
+#include "game/market/MarketController.h"
 #include "game/messages/MessageController.h"
 #include "game/production/ProductionController.h"
+#include "game/rewards/RewardController.h"
 #include "game/screens/ScreenController.h"
 
 #include <string>
@@ -30,10 +32,13 @@ public:
     FieldController Field;
     ProductionController Production;
     ContractController Contracts;
+    MarketController Market;
+    RewardController Rewards;
 
     // One world step of 1/60 s for an unpaused game: the scene frees its
     // dead and moves its living, time advances, the fade runs, the warehouse
-    // total is counted, the world's timers fire and the effects move on.
+    // total is counted, the world's timers fire, the effects move on and the
+    // rewards are tested.
     void Tick();
 
     // Fills the text tables, puts the player's name into the greetings and

@@ -22,6 +22,8 @@ public:
     virtual void ShowOptionsDialog() = 0;
     // The five main-menu buttons and the change-player box.
     virtual void HideMainMenu() = 0;
+    // Writes the current player's saved game (the autosave of the world step).
+    virtual void SaveGame() = 0;
 };
 
 }  // namespace zelgara

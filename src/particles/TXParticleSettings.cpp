@@ -1,8 +1,11 @@
 #include "particles/TXParticleSettings.h"
+#include "platform/Rounding.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -24,25 +27,52 @@ double Clamp(double v, double lo, double hi, double fallback) {
     return std::clamp(v, lo, hi);
 }
 
-// A real attribute; `fallback` when it is missing.
+}  // namespace
+
+std::optional<double> ParseEffectNumber(std::string_view text) {
+    // The whole text is the number, with "." as the decimal point whatever
+    // the machine's locale; "1.5px" or "1,5" do not parse.
+    while (!text.empty() && std::strchr(" \t\r\n", text.front())) text.remove_prefix(1);
+    while (!text.empty() && std::strchr(" \t\r\n", text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool ParseEffectFlag(std::string_view text) {
+    auto same = [&](std::string_view word) {
+        return text.size() == word.size() &&
+               std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    return same("true") || same("yes");
+}
+
+namespace {
+
+// A real attribute: `fallback` when it is missing, 0 when it does not parse.
 double Real(const pugi::xml_node& node, const char* name, double fallback,
-            double lo = -kMaxMagnitude, double hi = kMaxMagnitude) {
+            double lo = -kMaxMagnitude, double hi = kMaxMagnitude, double unparsed = 0.0) {
     pugi::xml_attribute a = node.attribute(name);
     if (!a) return fallback;
-    return Clamp(a.as_double(fallback), lo, hi, fallback);
+    return Clamp(ParseEffectNumber(a.value()).value_or(unparsed), lo, hi, fallback);
 }
 
 // A whole-number attribute; reals are rounded half to even.
 int Whole(const pugi::xml_node& node, const char* name, double lo = -kMaxMagnitude,
-          double hi = kMaxMagnitude) {
-    return int(std::nearbyint(Real(node, name, 0.0, lo, hi)));
+          double hi = kMaxMagnitude, double unparsed = 0.0) {
+    return int(RoundEven(Real(node, name, 0.0, lo, hi, unparsed)));
 }
 
 float Radians(const pugi::xml_node& node, const char* name) {
     return float(Real(node, name, 0.0) * kRadiansPerDegree);
 }
 
-bool Flag(const pugi::xml_node& node, const char* name) { return node.attribute(name).as_bool(false); }
+bool Flag(const pugi::xml_node& node, const char* name) { return ParseEffectFlag(node.attribute(name).value()); }
 
 void MinMax(const pugi::xml_node& forces, const char* child, float& min, float& max) {
     pugi::xml_node n = forces.child(child);
@@ -166,7 +196,8 @@ TXParticleSettings TXParticleSettings::FromXml(const pugi::xml_node& xs,
     s.relative = Flag(emission, "relative");
     s.spread = Radians(emission, "spread");
     pugi::xml_node threads = emission.child("threads");
-    s.threadCount = Whole(threads, "count", 0.0, kMaxThreads);
+    // A thread count that does not parse means one thread.
+    s.threadCount = Whole(threads, "count", 0.0, kMaxThreads, 1.0);
     s.indexed = Flag(threads, "indexed");
 
     if (pugi::xml_node scale = xs.child("scale")) {

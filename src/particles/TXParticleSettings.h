@@ -77,4 +77,10 @@ struct TXParticleSettings {
     static std::uint32_t ParseColor(std::string_view text);
 };
 
+// How effect files write numbers and flags: a number is the whole text with
+// "." as the decimal point (nullopt when it is not one); a flag is true for
+// "true" or "yes" in any case and false for anything else.
+std::optional<double> ParseEffectNumber(std::string_view text);
+bool ParseEffectFlag(std::string_view text);
+
 }  // namespace zelgara

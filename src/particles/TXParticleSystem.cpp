@@ -1,4 +1,5 @@
 #include "particles/TXParticleSystem.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -151,7 +152,7 @@ void TXParticleSystem::Update(double step) {
     if (age_ > 0.0f) {
         // Whole particles now, the fraction carried to the next tick.
         const double wanted = dtd * settings_.emissionRate + double(emitCarry_);
-        const double count = std::nearbyint(wanted);
+        const double count = RoundEven(wanted);
         emitCarry_ = float(wanted - count);
         if (!settings_.emitters.empty()) {
             const int n = count > double(capacity_) ? capacity_ : int(count);

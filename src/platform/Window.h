@@ -13,6 +13,8 @@ class Window {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
+    // The system's text (I-beam) cursor, known without being registered.
+    static constexpr int kTextCursor = -4;
 
     virtual ~Window() = default;
 
@@ -30,6 +32,10 @@ public:
 
     // The mouse position in the game's 1024 x 768 space.
     virtual void MousePosition(int& x, int& y) const = 0;
+
+    // The system clipboard's text (UTF-8), for the dialogs' edit boxes.
+    virtual std::string ClipboardText() const { return {}; }
+    virtual void SetClipboardText(const std::string& /*text*/) {}
 };
 
 }  // namespace zelgara

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace zelgara {
@@ -22,8 +23,14 @@ public:
     void Reset(T* sprite = nullptr) { cell_ = sprite ? sprite->LifeCell() : nullptr; }
 
     T* Get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty reference is a fault of the caller: debug
+    // and sanitizer builds stop right there instead of crashing later.
+    T* operator->() const {
+        T* sprite = Get();
+        assert(sprite && "SpriteRef used after its object was freed");
+        return sprite;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
 
 private:

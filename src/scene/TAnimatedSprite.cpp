@@ -1,4 +1,5 @@
 #include "scene/TAnimatedSprite.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ void TAnimatedSprite::DoMove(double moveCount) {
         default:
             break;
     }
-    PatternIndex = int(std::nearbyint(AnimPos));
+    PatternIndex = int(RoundEven(AnimPos));
 }
 
 void TAnimatedSprite::ApplyAnim(const std::string& image, int start, int count, float speed, bool looped,

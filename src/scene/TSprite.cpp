@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
 #include "scene/TSpriteEngine.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +139,8 @@ void TSprite::DoDraw() {
 }
 
 void TSprite::MoveTowards(float tx, float ty, bool face, float speed) {
-    double fromX = std::nearbyint(X), fromY = std::nearbyint(Y);
-    double heading = std::nearbyint(HeadingTo(fromX, fromY, tx, ty));
+    double fromX = RoundEven(X), fromY = RoundEven(Y);
+    double heading = RoundEven(HeadingTo(fromX, fromY, tx, ty));
     if (heading >= 256) heading -= 256;
     if (face) Angle = float(heading / 40.0);
     if (std::fabs(double(tx) - X) <= speed + 1 && std::fabs(double(ty) - Y) <= speed + 1) return;

@@ -1,4 +1,5 @@
 #include "scene/TSpriteEx.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 #include <string>
@@ -7,8 +8,8 @@ namespace zelgara {
 
 void TSpriteEx::PublishHitRect() {
     if (Visible && !Locked)
-        HitRect = {int(std::lrint(X)), int(std::lrint(Y)), int(std::lrint(X + float(Width))),
-                   int(std::lrint(Y + float(Height)))};
+        HitRect = {RoundToInt(X), RoundToInt(Y), RoundToInt(X + float(Width)),
+                   RoundToInt(Y + float(Height))};
     else
         HitRect = {};
 }

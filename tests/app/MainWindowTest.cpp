@@ -277,3 +277,52 @@ TEST_F(MainWindowTest, MusicStartsLoopedAndKeepsItsPlaceWhenReissued) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ClosingSavesAFinishedTutorialsGameAndContinueBringsItBack) {
+    fs::create_directories("save");
+    WriteFile("save/default", "\xCC\xE0\xF8\xE0\r\n");  // "Маша" in the profile files' code page
+    const std::string data = DataWithGraphics(1);
+    ASSERT_TRUE(Start(data));
+    EXPECT_FALSE(main->HasSavedGame());
+    main->StartLoading(true);
+    main->ProcessTick();
+    GameState& s = main->State();
+    ASSERT_EQ(s.GameScreen, 7);
+    // During the tutorial nothing is saved, not even on closing.
+    main->FormDestroy();
+    EXPECT_FALSE(fs::exists("save/\xCC\xE0\xF8\xE0.sav"));
+
+    ASSERT_TRUE(Start(data));
+    main->StartLoading(true);
+    main->ProcessTick();
+    main->State().TutorialStep = 19;
+    main->State().Money = 4321;
+    main->State().Stock[0] = 6;
+    main->FormDestroy();
+    ASSERT_TRUE(fs::exists("save/\xCC\xE0\xF8\xE0.sav"));
+    EXPECT_EQ(fs::file_size("save/\xCC\xE0\xF8\xE0.sav"), 18176u);
+
+    ASSERT_TRUE(Start(data));
+    EXPECT_TRUE(main->HasSavedGame());
+    main->StartLoading(false);
+    main->ProcessTick();
+    EXPECT_EQ(main->State().GameScreen, 7);
+    EXPECT_EQ(main->State().Money, 4321);
+    EXPECT_EQ(main->State().Stock[0], 6);
+    EXPECT_EQ(main->State().TutorialStep, 19);
+}
+
+TEST_F(MainWindowTest, ADamagedSaveLeadsBackToTheMenu) {
+    fs::create_directories("save");
+    WriteFile("save/default", "Vasya\r\n");
+    WriteFile("save/Vasya.sav", "too short");
+    ASSERT_TRUE(Start(DataWithGraphics(1)));
+    main->StartLoading(false);
+    main->ProcessTick();
+    EXPECT_EQ(main->State().GameScreen, 3);
+    EXPECT_FALSE(main->State().InGame);
+}
+
+}  // namespace

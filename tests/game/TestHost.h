@@ -27,11 +27,13 @@ public:
     void SetCursor(int number) override { cursor = number; }
     void ShowOptionsDialog() override { ++optionsShown; }
     void HideMainMenu() override { ++mainMenuHidden; }
+    void SaveGame() override { ++saves; }
 
     std::vector<std::string> played, stopped, volumes;
     int cursor = 0;
     int optionsShown = 0;
     int mainMenuHidden = 0;
+    int saves = 0;
 };
 
 // A game with a scene (no pictures) and a recording host.

@@ -209,4 +209,30 @@ TEST(ParticleSettings, AbsurdNumbersAreClamped) {
     EXPECT_EQ(LoadOne(huge, EffectFile({{"emission", R"(<emission rate="1e30"/>)"}})).emissionRate, 1000000);
 }
 
+TEST(ParticleSettings, NumbersAreWholeTextsAndFlagsAreTrueOrYes) {
+    struct Number {
+        const char* text;
+        std::optional<double> want;
+    };
+    const Number numbers[] = {{"1.5", 1.5}, {" 2 ", 2.0}, {"-0.25", -0.25}, {"+3", 3.0}, {"1e3", 1000.0},
+                              {"1,5", std::nullopt}, {"1.5px", std::nullopt}, {"", std::nullopt},
+                              {"abc", std::nullopt}, {"..5", std::nullopt}};
+    for (const Number& n : numbers) EXPECT_EQ(ParseEffectNumber(n.text), n.want) << n.text;
+    for (const char* yes : {"true", "TRUE", "Yes", "yEs"}) EXPECT_TRUE(ParseEffectFlag(yes)) << yes;
+    for (const char* no : {"1", "t", "y", "tru", "yes ", "on", "false", ""}) EXPECT_FALSE(ParseEffectFlag(no)) << no;
+
+    // In a file: an unparsed number is 0, an unparsed thread count is one thread.
+    Rig rig;
+    const TXParticleSettings& s = LoadOne(rig, EffectFile({
+        {"system", R"(<system uid="x" lifetime="2.5s" backwardrender="1"/>)"},
+        {"emission", R"(<emission rate="12,5" relative="YES"><threads count="four" indexed="y"/></emission>)"},
+    }));
+    EXPECT_EQ(s.lifetime, 0);
+    EXPECT_FALSE(s.backwardRender);
+    EXPECT_EQ(s.emissionRate, 0);
+    EXPECT_TRUE(s.relative);
+    EXPECT_EQ(s.threadCount, 1);
+    EXPECT_FALSE(s.indexed);
+}
+
 }  // namespace

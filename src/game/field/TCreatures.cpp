@@ -2,6 +2,7 @@
 
 #include "game/GameServices.h"
 #include "platform/GameRandom.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 #include <string>
@@ -41,9 +42,9 @@ TButterfly::TButterfly(TSprite* parent, GameServices& services)
 
 void TButterfly::DoMove(double moveCount) {
     TAnimatedSprite::DoMove(moveCount);
-    TurnTowards(float(std::nearbyint(TargetX)), float(std::nearbyint(TargetY)), 1.1f, 0.3f);
+    TurnTowards(float(RoundEven(TargetX)), float(RoundEven(TargetY)), 1.1f, 0.3f);
     GameRandom& random = svc_.Random;
-    if (std::fabs(TargetX - std::nearbyint(X)) <= 1 && std::fabs(TargetY - std::nearbyint(Y)) <= 1) {
+    if (std::fabs(TargetX - RoundEven(X)) <= 1 && std::fabs(TargetY - RoundEven(Y)) <= 1) {
         ++Waypoints;
         TargetX = random.Random(1000) + 1;
         TargetY = random.RandomRange(60, 650);

@@ -9,6 +9,7 @@
 #include "game/field/TSemena.h"
 #include "game/field/TUdob.h"
 #include "scene/TSpriteEngine.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ TPole::TPole(TSprite* parent, GameServices& services, FieldController& field, fl
 void TPole::PublishPlotRect() {
     // A plot takes clicks whether shown or not: the field's screen decides
     // what the player can reach.
-    const int x = int(std::lrint(X)), y = int(std::lrint(Y));
+    const int x = RoundToInt(X), y = RoundToInt(Y);
     HitRect = {x, y, x + 62, y + 62};
 }
 

@@ -51,6 +51,23 @@ void TPshenica::DoMove(double moveCount) {
     }
 }
 
+void TPshenica::RestoreStage(std::uint8_t stage, bool ripe, std::int64_t stageStart) {
+    if (stage > 5) stage = 5;
+    // Each stage moved the picture by its own offset; a restored crop takes
+    // the sum of them.
+    for (int i = 1; i <= stage; ++i) {
+        X += kStages[i].dx;
+        Y += kStages[i].dy;
+    }
+    Stage = stage;
+    Ripe = ripe;
+    StageStart = stageStart;
+    if (stage == 5)
+        SetAnim(kStages[5].image, 0, 20, 0.2f, true, false, true, Forward);
+    else
+        SetImageName(kStages[stage].image);
+}
+
 void TPshenica::Fields(FieldVisitor& out) {
     TAnimatedSprite::Fields(out);
     out.Field("Stage", Stage);

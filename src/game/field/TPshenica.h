@@ -17,6 +17,10 @@ public:
     bool Ripe = false;
     std::int64_t StageStart = 0;
 
+    // A crop brought back from a saved game: the picture, place and sway
+    // of the stage it had reached.
+    void RestoreStage(std::uint8_t stage, bool ripe, std::int64_t stageStart);
+
     void DoMove(double moveCount) override;
     const char* ClassName() const override { return "TPshenica"; }
     void Fields(FieldVisitor& out) override;

@@ -7,6 +7,7 @@
 #include "particles/TXParticleManager.h"
 #include "platform/Image.h"
 #include "scene/TSpriteEngine.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 #include <string>
@@ -67,8 +68,8 @@ void TSklad::OnLMouseDown() {
                 svc_.SpawnEffect("sklad", X + float(Width) / 3 * 2, Y + float(Height) - 17);
             }
         } else {
-            const float x = std::nearbyint(X + 40), y = std::nearbyint(Y);
-            field_.Messages().ShowMessage(x, y, int(x), int(std::nearbyint(Y - 40)), "Склад заполнен!");
+            const float x = RoundEven(X + 40), y = RoundEven(Y);
+            field_.Messages().ShowMessage(x, y, int(x), int(RoundEven(Y - 40)), "Склад заполнен!");
         }
     }
     field_.DropTool();

@@ -1,6 +1,7 @@
 #include "game/messages/TGameMessage.h"
 
 #include "game/GameServices.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 
@@ -21,8 +22,8 @@ void TGameMessage::DoMove(double) {
 void TGameMessage::DoDraw() {
     Color c = TextColor;
     const double opacity = Opacity < 0 ? 0 : Opacity;
-    c.a = std::uint8_t(std::lrint(c.a * opacity));
-    svc_.DrawText(FontIndex, Text, std::nearbyint(X), std::nearbyint(Y), c, c);
+    c.a = std::uint8_t(RoundToInt(c.a * opacity));
+    svc_.DrawText(FontIndex, Text, RoundEven(X), RoundEven(Y), c, c);
 }
 
 void TGameMessage::Fields(FieldVisitor& out) {

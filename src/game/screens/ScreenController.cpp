@@ -4,6 +4,7 @@
 #include "game/field/FieldController.h"
 #include "game/field/TBag.h"
 #include "game/field/TObrab.h"
+#include "game/rewards/RewardController.h"
 #include "game/screens/TGameBtn.h"
 #include "game/screens/TLogo.h"
 #include "game/screens/TShopMenu.h"
@@ -11,8 +12,9 @@
 
 namespace zelgara {
 
-ScreenController::ScreenController(GameServices& services, FieldController& field, MessageController& messages)
-    : svc_(services), field_(field), messages_(messages) {}
+ScreenController::ScreenController(GameServices& services, FieldController& field, MessageController& messages,
+                                   RewardController& rewards)
+    : svc_(services), field_(field), messages_(messages), rewards_(rewards) {}
 
 void ScreenController::ShowGroup(const std::string& group) {
     TSpriteEngine& scene = svc_.Scene;
@@ -133,6 +135,7 @@ void ScreenController::ShopBuildMenuHide() {
 
 void ScreenController::ShowRewardsGallery() {
     if (TGameBtn* ok = GameButton(TGameBtn::GalleryOk)) ok->Visible = true;
+    rewards_.CreateGalleryIcons();
 }
 
 void ScreenController::HideRewardsGallery() {

@@ -9,6 +9,7 @@ namespace zelgara {
 struct GameServices;
 class FieldController;
 class MessageController;
+class RewardController;
 class TGameBtn;
 class TLogo;
 class TShopItem;
@@ -19,7 +20,8 @@ class TShopMenu;
 // rewards gallery, the pop-up shop menus and the fade between screens.
 class ScreenController {
 public:
-    ScreenController(GameServices& services, FieldController& field, MessageController& messages);
+    ScreenController(GameServices& services, FieldController& field, MessageController& messages,
+                     RewardController& rewards);
 
     // Every object whose Group is exactly `group`.
     void ShowGroup(const std::string& group);
@@ -65,6 +67,7 @@ private:
     GameServices& svc_;
     FieldController& field_;
     MessageController& messages_;
+    RewardController& rewards_;
     SpriteRef<TGameBtn> buttons_[10];
     SpriteRef<TShopItem> shopItems_[4];
 };

@@ -18,7 +18,7 @@ bool NullWindow::PollEvent(InputEvent& event) {
 void NullWindow::RegisterCursor(int number, const CursorData&) { cursors_.insert(number); }
 
 void NullWindow::SetCursor(int number) {
-    if (cursors_.count(number)) cursor_ = number;
+    if (cursors_.count(number) || number == kTextCursor) cursor_ = number;
 }
 
 }  // namespace zelgara

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <set>
+#include <string>
 
 namespace zelgara {
 
@@ -22,6 +23,8 @@ public:
         x = mouseX_;
         y = mouseY_;
     }
+    std::string ClipboardText() const override { return clipboard_; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
     int CursorCount() const { return static_cast<int>(cursors_.size()); }
 
 private:
@@ -30,6 +33,7 @@ private:
     bool fullScreen_ = true;
     int cursor_ = 0;
     int mouseX_ = 0, mouseY_ = 0;
+    std::string clipboard_;
 };
 
 }  // namespace zelgara

@@ -134,6 +134,10 @@ void SdlWindow::RegisterCursor(int number, const CursorData& c) {
 
 void SdlWindow::SetCursor(int number) {
     auto it = cursors_.find(number);
+    if (it == cursors_.end() && number == kTextCursor) {
+        if (SDL_Cursor* beam = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM))
+            it = cursors_.emplace(number, beam).first;
+    }
     if (it == cursors_.end()) return;
     SDL_SetCursor(it->second);
     cursor_ = number;
@@ -143,6 +147,15 @@ void SdlWindow::MousePosition(int& x, int& y) const {
     x = mouseX_;
     y = mouseY_;
 }
+
+std::string SdlWindow::ClipboardText() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlWindow::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 bool SdlWindow::PollEvent(InputEvent& event) {
     SDL_Event e;

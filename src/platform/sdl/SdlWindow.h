@@ -30,6 +30,8 @@ public:
     void SetCursor(int number) override;
     int CurrentCursor() const override { return cursor_; }
     void MousePosition(int& x, int& y) const override;
+    std::string ClipboardText() const override;
+    void SetClipboardText(const std::string& text) override;
 
     SdlRenderDevice& Device() { return *device_; }
     // Whether presenting waits for the display's refresh.

@@ -1,0 +1,280 @@
+#include "save/SaveGame.h"
+
+#include "game/Game.h"
+#include "game/field/TBag.h"
+#include "game/field/TObrab.h"
+#include "game/field/TObrabotka.h"
+#include "game/field/TPole.h"
+#include "game/field/TPshenica.h"
+#include "game/field/TSbor.h"
+#include "game/field/TSborka.h"
+#include "game/field/TSklad.h"
+#include "game/market/TRCell.h"
+#include "game/production/TUpgrade.h"
+#include "game/screens/TGameBtn.h"
+#include "game/state/GameIds.h"
+#include "platform/Text1251.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace zelgara {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> SaveFilePath(const std::string& playerName) {
+    if (playerName.empty() || playerName == "." || playerName == "..") return std::nullopt;
+    for (unsigned char c : playerName)
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == 0x7F) return std::nullopt;
+    // The profile files keep names in the single-byte code page; so does
+    // the file name.
+    return "save/" + Utf8ToCp1251(playerName) + ".sav";
+}
+
+namespace {
+
+template <class Bag>
+void CaptureBags(TSpriteEngine& scene, std::vector<SaveRecord::Bag>& out) {
+    for (Bag* bag : scene.All<Bag>()) {
+        if (bag->Dead()) continue;
+        if (out.size() == std::size_t(SaveRecord::kMaxBags)) break;
+        out.push_back({bag->Uses, bag->HomeX, bag->HomeY});
+    }
+}
+
+}  // namespace
+
+SaveRecord CaptureGame(Game& game) {
+    const GameState& s = game.State;
+    TSpriteEngine& scene = game.Services.Scene;
+    SaveRecord r;
+    r.GameTicks = s.GameTicks;
+    r.Money = s.Money;
+    r.GameStage = s.GameStage;
+    r.QuestActive = s.QuestActive;
+    r.DogovorInterval = s.DogovorInterval;
+    r.DogovorTimerStart = s.DogovorTimerStart;
+    r.LastEventText = s.LastEventText;
+    r.EvilTimerStart = s.EvilTimerStart;
+    r.EvilInterval = s.EvilInterval;
+    for (int i = 0; i < 13; ++i) r.Stock[std::size_t(i)] = s.Stock[i];
+    r.PlotCount = s.PlotCount;
+    r.ScytheLoad = s.ScytheLoad;
+    r.PoleLevel = s.PoleLevel;
+    r.SkladLevel = std::uint8_t(game.Field.SkladLevel());
+    r.ObrabLevel = std::uint8_t(game.Field.ObrabLevel());
+    r.SborLevel = std::uint8_t(game.Field.SborLevel());
+    r.TopZ = s.TopZ;
+    r.Counters = {s.QuestsDone, s.WheatHarvested, s.GrainMade,    s.FlourMade,   s.BakeryMade,
+                  s.PastaMade,  s.UpgradesDone,   s.PlaySeconds, s.RewardsCount};
+
+    for (TPole* plot : scene.All<TPole>()) {
+        if (plot->Dead() || r.Plots.size() == std::size_t(SaveRecord::kMaxPlots)) continue;
+        SaveRecord::Plot p;
+        p.X = plot->X;
+        p.Y = plot->Y;
+        p.Z = plot->Z();
+        p.GroundState = plot->GroundState;
+        p.CropState = plot->CropState;
+        p.Fertilised = plot->Fertilised;
+        p.Id = plot->Kind;
+        p.IsTilling = plot->IsTilling;
+        if (TObrabotka* till = plot->TillAnim.Get()) p.TillStart = till->StartTick;
+        p.IsHarvesting = plot->IsHarvesting;
+        if (TSborka* reap = plot->ReapAnim.Get()) p.ReapStart = reap->StartTick;
+        p.HasCrop = plot->HasCrop;
+        if (TPshenica* wheat = plot->Wheat.Get()) {
+            p.CropStage = wheat->Stage;
+            p.CropRipe = wheat->Ripe;
+            p.CropStageStart = wheat->StageStart;
+        }
+        r.Plots.push_back(p);
+    }
+    CaptureBags<TSemenaSmall>(scene, r.Bags[0]);
+    CaptureBags<TSemenaBig>(scene, r.Bags[1]);
+    CaptureBags<TUdobSmall>(scene, r.Bags[2]);
+    CaptureBags<TUdobBig>(scene, r.Bags[3]);
+
+    for (int i = 0; i < MarketController::kCellCount; ++i) {
+        const TRCell* cell = game.Market.Cells[i].Get();
+        if (!cell) continue;
+        SaveRecord::Stall& c = r.Stalls[std::size_t(i)];
+        c.Locked = cell->Locked;
+        c.DemandPeriod = cell->DemandPeriod;
+        c.LastSaleTick = cell->LastSaleTick;
+        c.SaleInterval = cell->SaleInterval;
+        c.Demand = cell->Demand;
+        c.Price = std::uint8_t(cell->Price());
+        c.OnSale = cell->OnSale;
+    }
+    r.BuildingFlags = {s.ElevatorBuilt,    s.MelnicaBuilt,     s.MelnicaUpgrade1, s.MelnicaUpgrade2,
+                       s.PekarnyaBuilt,    s.PekarnyaUpgrade1, s.PekarnyaUpgrade2, s.MakaronBuilt,
+                       s.MakaronUpgrade1, s.MakaronUpgrade2};
+    for (int n = 1; n <= 18; ++n) r.RewardGot[std::size_t(n - 1)] = s.RewardGot[n];
+    return r;
+}
+
+void RestoreGame(Game& game, const SaveRecord& r) {
+    GameState& s = game.State;
+    GameServices& svc = game.Services;
+    FieldController& field = game.Field;
+    s.Paused = true;
+    // The objects every game has, at their first levels.
+    game.Screens.GameButtonsCreate();
+    game.Screens.GameButtonsVisible();
+    field.ActRectsCreate();
+    field.SkladCreate();
+    field.SborCreate();
+    field.ObrabCreate();
+    game.Market.CellsCreate();
+    game.SetStartConst();
+    // A full pool of contracts (the record's own contracts are not read back
+    // yet).
+    game.Contracts.AddQuest();
+
+    s.TutorialStep = 19;  // a loaded game has no tutorial
+    s.Money = r.Money;
+    s.GameTicks = r.GameTicks;
+    s.GameStage = r.GameStage;
+    if (field.Sklad) field.Sklad->Level = std::uint8_t(std::clamp<int>(r.SkladLevel, 1, 3));
+    if (field.Obrab) field.Obrab->Level = std::uint8_t(std::clamp<int>(r.ObrabLevel, 1, 3));
+    if (field.Sbor) field.Sbor->Level = std::uint8_t(std::clamp<int>(r.SborLevel, 1, 3));
+    s.DogovorTimerStart = r.DogovorTimerStart;
+    s.DogovorInterval = r.DogovorInterval;
+    s.PlotCount = r.PlotCount;
+    s.PoleLevel = std::clamp<std::int32_t>(r.PoleLevel, 1, 3);
+    s.TopZ = r.TopZ;
+    s.PoleUpgradePrice = 400;
+    s.InputReady = true;
+    // The scythe keeps what it carries: the load is part of the game.
+    s.ScytheLoad = std::max(0, r.ScytheLoad);
+
+    game.Production.ProdListCreate();
+    // No offer survives without the contracts that made it.
+    s.QuestActive = false;
+    s.ElevatorBuilt = r.BuildingFlags[0];
+    s.MelnicaBuilt = r.BuildingFlags[1];
+    s.MelnicaUpgrade1 = r.BuildingFlags[2];
+    s.MelnicaUpgrade2 = r.BuildingFlags[3];
+    s.PekarnyaBuilt = r.BuildingFlags[4];
+    s.PekarnyaUpgrade1 = r.BuildingFlags[5];
+    s.PekarnyaUpgrade2 = r.BuildingFlags[6];
+    s.MakaronBuilt = r.BuildingFlags[7];
+    s.MakaronUpgrade1 = r.BuildingFlags[8];
+    s.MakaronUpgrade2 = r.BuildingFlags[9];
+    for (int i = 0; i < 13; ++i) s.Stock[i] = r.Stock[std::size_t(i)];
+    for (int i = 0; i < MarketController::kCellCount; ++i) {
+        TRCell* cell = game.Market.Cells[i].Get();
+        if (!cell) continue;
+        const SaveRecord::Stall& c = r.Stalls[std::size_t(i)];
+        cell->Locked = c.Locked;
+        cell->DemandPeriod = c.DemandPeriod;
+        cell->LastSaleTick = c.LastSaleTick;
+        cell->SaleInterval = c.SaleInterval;
+        cell->Demand = c.Demand;
+        if (TbtnUpDown* spinner = cell->Spinner.Get()) spinner->Price = std::uint8_t(std::clamp<int>(c.Price, 1, 98));
+        cell->OnSale = std::max(0, c.OnSale);
+        cell->StockShown = s.Stock[i];
+    }
+
+    // The field's enlargement button, where the field's level puts it.
+    if (s.PoleLevel < 3) {
+        const bool first = s.PoleLevel == 1;
+        TUpgrade& up = svc.Scene.Create<TUpgrade>(svc, field, TUpgrade::Field, first ? 615.0f : 670.0f,
+                                                  first ? 260.0f : 198.0f);
+        up.SetZ(0);
+        field.PoleUpgrade = &up;
+    }
+    for (const SaveRecord::Plot& p : r.Plots) {
+        TPole& plot = svc.Scene.Create<TPole>(svc, field, float(p.X), float(p.Y), p.Z, p.Id);
+        plot.GroundState = p.GroundState;
+        plot.CropState = p.CropState;
+        plot.Fertilised = p.Fertilised;
+        plot.SetImageName(p.GroundState == 1 ? "pole1.image" : "pole0.image");
+        if (p.IsTilling) {
+            plot.IsTilling = true;
+            TObrabotka& till = svc.Scene.Create<TObrabotka>(svc, field, plot.X - 15, plot.Y - 31, plot.Z() + 2, plot.Kind);
+            till.StartTick = p.TillStart;
+            plot.TillAnim = &till;
+            svc.SpawnEffect("ground", plot.X + 31, plot.Y + 31);
+        }
+        if (p.IsHarvesting) {
+            plot.IsHarvesting = true;
+            TSborka& reap = svc.Scene.Create<TSborka>(svc, field, plot.X - 15, plot.Y - 31, plot.Z() + 2, plot.Kind);
+            reap.StartTick = p.ReapStart;
+            plot.ReapAnim = &reap;
+            svc.SpawnEffect("pshenica", plot.X + 31, plot.Y + 31);
+        }
+        if (p.HasCrop) {
+            plot.HasCrop = true;
+            TPshenica& wheat = svc.Scene.Create<TPshenica>(svc, plot.X, plot.Y, plot.Z() + 3, plot.Kind);
+            wheat.RestoreStage(p.CropStage, p.CropRipe, p.CropStageStart);
+            plot.Wheat = &wheat;
+        }
+        field.LastPole = &plot;
+    }
+
+    s.LastEventText = ShortText(r.LastEventText);
+    s.EvilTimerStart = r.EvilTimerStart;
+    s.EvilInterval = r.EvilInterval;
+    const BagKind kinds[4] = {BagKind::SmallSeeds, BagKind::BigSeeds, BagKind::SmallFertiliser, BagKind::BigFertiliser};
+    for (int k = 0; k < 4; ++k)
+        for (const SaveRecord::Bag& b : r.Bags[std::size_t(k)]) {
+            s.TopZ += 1;
+            TBag& bag = field.AddBag(kinds[k], b.HomeX, b.HomeY, s.TopZ);
+            bag.Uses = b.Uses;
+        }
+    for (int n = 1; n <= 18; ++n) s.RewardGot[n] = r.RewardGot[std::size_t(n - 1)];
+    s.QuestsDone = r.Counters[0];
+    s.WheatHarvested = r.Counters[1];
+    s.GrainMade = r.Counters[2];
+    s.FlourMade = r.Counters[3];
+    s.BakeryMade = r.Counters[4];
+    s.PastaMade = r.Counters[5];
+    s.UpgradesDone = r.Counters[6];
+    s.PlaySeconds = r.Counters[7];
+    s.RewardsCount = r.Counters[8];
+    game.Screens.HideGroup(Group::Market);
+    game.Screens.HideGroup(Group::Buildings);
+    s.Paused = false;
+}
+
+bool WriteSaveFile(const std::string& path, const SaveRecord& record) {
+    const auto bytes = EncodeSaveRecord(record);
+    if (!bytes) return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string temporary = path + ".tmp";
+    {
+        std::FILE* f = std::fopen(temporary.c_str(), "wb");
+        if (!f) return false;
+        const bool written = std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size();
+        const bool flushed = std::fflush(f) == 0;
+        const bool closed = std::fclose(f) == 0;
+        if (!written || !flushed || !closed) {
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<SaveRecord> ReadSaveFile(const std::string& path) {
+    std::error_code ec;
+    // Only a regular file: a pipe or a device would block or never end.
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != SaveRecord::kSize || ec) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(SaveRecord::kSize);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return std::nullopt;
+    return DecodeSaveRecord(bytes);
+}
+
+}  // namespace zelgara
