@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game. Player profiles, saved games and
-# settings live in ~/.local/share/zelgara, so rebuilding never touches them.
+# Sets up, builds and starts the game. The game keeps player profiles, saved
+# games and settings in ~/.local/share/zelgara ($XDG_DATA_HOME/zelgara), so
+# rebuilding never touches them; arguments go to the game (e.g. --home DIR).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/build.sh"
-home="${XDG_DATA_HOME:-$HOME/.local/share}/zelgara"
-mkdir -p "$home"
-cd "$home"
-exec "$here/build/release/zelgara"
+exec "$here/build/release/zelgara" "$@"

@@ -15,6 +15,13 @@ packages=(
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   # a display for running the game headless
   xvfb xauth
+  # installing and packaging: the desktop entry and AppStream validators,
+  # dpkg-shlibdeps (and `file`, which CPack uses beside it) for the .deb
+  desktop-file-utils appstream dpkg-dev file
+  # the README's screenshots (scripts/screenshots.sh) and SVG previews
+  librsvg2-bin pngquant
+  # fuzz targets (libFuzzer) and the monkey soak
+  clang-14 libclang-rt-14-dev python3
 )
 
 missing=()

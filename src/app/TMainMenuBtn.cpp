@@ -51,6 +51,8 @@ void TMainMenuBtn::OnMouseEnter() {
 void TMainMenuBtn::OnMouseLeave() { SetImageName(kMenu[Kind].off); }
 
 void TMainMenuBtn::OnLMouseDown() {
+    // A hidden menu (loading, authors, the game) takes no clicks.
+    if (!Visible) return;
     GameState& s = main_.State();
     switch (Kind) {
         case Continue:

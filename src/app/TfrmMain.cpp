@@ -8,12 +8,13 @@
 #include "save/SaveGame.h"
 #include "platform/BitmapFont.h"
 #include "platform/ImageData.h"
+#include "platform/RegularFile.h"
+#include "platform/SettingsFile.h"
 #include "platform/Text1251.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace zelgara {
 
@@ -150,33 +151,25 @@ void TfrmMain::FormDestroy() {
 
 void TfrmMain::LoadSettings() {
     GameState& s = State();
-    std::ifstream in(kSettingsFile, std::ios::binary);
-    if (!in) {
-        fullScreenSetting_ = true;
-        return;
-    }
-    char bytes[3];
-    in.read(bytes, 3);
-    const std::streamsize got = in.gcount();
-    // A short file gives what it has; volumes are kept within 0-100.
-    auto volume = [](char b) { return std::min(100, int(static_cast<unsigned char>(b))); };
-    if (got >= 1) s.SoundVolume = volume(bytes[0]);
-    if (got >= 2) s.MusicVolume = volume(bytes[1]);
-    fullScreenSetting_ = got >= 3 ? bytes[2] != 0 : true;
+    // Only a regular file is read: a FIFO in its place must not block start-up.
+    const auto bytes = ReadRegularFile(kSettingsFile, SettingsFile::kSize);
+    const SettingsFile settings = SettingsFile::Decode(bytes ? *bytes : std::vector<std::uint8_t>{});
+    if (settings.soundVolume) s.SoundVolume = *settings.soundVolume;
+    if (settings.musicVolume) s.MusicVolume = *settings.musicVolume;
+    fullScreenSetting_ = settings.fullScreen;
 }
 
 void TfrmMain::SaveSettings() {
     const GameState& s = State();
     const bool fullScreen = created_ ? platform_.GetWindow().IsFullScreen() : fullScreenSetting_;
-    const char bytes[3] = {char(s.SoundVolume & 0xFF), char(s.MusicVolume & 0xFF), char(fullScreen ? 1 : 0)};
-    std::ofstream out(kSettingsFile, std::ios::binary | std::ios::trunc);
-    out.write(bytes, 3);
+    // Never into a FIFO or a device: that would block or do harm.
+    WriteRegularFile(kSettingsFile, SettingsFile::Encode(s.SoundVolume, s.MusicVolume, fullScreen));
 }
 
 void TfrmMain::ReadCurrentPlayer() {
-    std::ifstream in("save/default", std::ios::binary);
-    std::string line;
-    if (in) std::getline(in, line);
+    // Only a regular file is read: a FIFO in its place must not block start-up.
+    const auto bytes = ReadRegularFile("save/default", 4096).value_or(std::vector<std::uint8_t>{});
+    std::string line(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t('\n')));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // The profile files keep names in the single-byte code page.
     State().PlayerName = ShortText(Cp1251ToUtf8(line), kMaxPlayerNameLength);
@@ -295,6 +288,8 @@ void TfrmMain::ToggleDisplayMode() {
 void TfrmMain::OnWindowActivate() { State().DeviceResetPending = true; }
 
 void TfrmMain::StartLoading(bool newGame) {
+    // One loader at a time, however many clicks arrive before it starts.
+    if (auto* running = loading_.Get(); running && !running->Dead()) return;
     GameState& s = State();
     s.GameScreen = Screen::Loading;
     s.NewGameRequested = newGame;
@@ -326,16 +321,26 @@ void TfrmMain::StartMenuCreate() {
 }
 
 void TfrmMain::ShowMainMenu() {
+    // A name that could leave the save folder has no saved game.
     if (auto* b = menuButtons_[TMainMenuBtn::Continue].Get()) b->Visible = HasSavedGame();
     for (int kind = TMainMenuBtn::Play; kind <= TMainMenuBtn::Exit; ++kind)
         if (auto* b = menuButtons_[kind].Get()) b->Visible = true;
     if (auto* c = changePlayer_.Get()) c->Visible = true;
+    // The hit rectangles follow at once, not at the next tick.
+    for (auto& b : menuButtons_)
+        if (b) b->PublishHitRect();
+    if (auto* c = changePlayer_.Get()) c->PublishHitRect();
 }
 
 void TfrmMain::HideMainMenu() {
     for (int kind = TMainMenuBtn::Continue; kind <= TMainMenuBtn::Exit; ++kind)
         if (auto* b = menuButtons_[kind].Get()) b->Visible = false;
     if (auto* c = changePlayer_.Get()) c->Visible = false;
+    // A hidden button takes no click from this moment: clicks queued in a
+    // stalled frame arrive before the next tick would clear its rectangle.
+    for (auto& b : menuButtons_)
+        if (b) b->PublishHitRect();
+    if (auto* c = changePlayer_.Get()) c->PublishHitRect();
 }
 
 void TfrmMain::ShowSettingsDialog() {}
@@ -360,8 +365,7 @@ void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); 
 
 bool TfrmMain::HasSavedGame() const {
     const auto path = SaveFilePath(state_.PlayerName);
-    std::error_code ec;
-    return path && std::filesystem::is_regular_file(*path, ec);
+    return path && IsRegularFile(*path);
 }
 
 void TfrmMain::SaveGame() {

@@ -13,12 +13,15 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
     : State(state),
       Services{state, scene, host, fonts, random, particles},
       Messages(Services),
-      Screens(Services, Field, Messages, Rewards),
+      Screens(Services, Field, Messages, Rewards, Production),
       Field(Services, Screens, Messages),
-      Production(Services),
+      Production(Services, Field, Screens),
       Contracts(Services, Screens, Messages),
       Market(Services),
-      Rewards(Services, Screens) {}
+      Rewards(Services, Screens) {
+    // A building bought or raised opens the stalls of the products it adds.
+    Production.UnlockCell = [this](int stockIndex) { Market.UnlockCell(stockIndex); };
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
     if (pattern.empty()) return std::string(text);

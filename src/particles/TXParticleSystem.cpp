@@ -249,15 +249,21 @@ void TXParticleSystem::Render(float dx, float dy) const {
         const int i = settings_.backwardRender ? liveCount_ - 1 - k : k;
         const Particle& p = particles_[std::size_t(i)];
         const float cx = p.x + dx, cy = p.y + dy;
-        const float w = frameW * p.scaleX, h = frameH * p.scaleY;
-        const float hw = std::fabs(w) * 0.5f, hh = std::fabs(h) * 0.5f;
+        // A particle whose scale has shrunk through zero has vanished (it does
+        // not grow back mirrored), and none is drawn larger than kMaxDrawnSide:
+        // whatever an effect file says, the renderer gets sane geometry.
+        if (!(p.scaleX > 0.0f && p.scaleY > 0.0f)) continue;  // NaN too
+        const float scaleX = std::min(p.scaleX, kMaxDrawnSide / std::max(frameW, 1.0f));
+        const float scaleY = std::min(p.scaleY, kMaxDrawnSide / std::max(frameH, 1.0f));
+        const float w = frameW * scaleX, h = frameH * scaleY;
+        const float hw = w * 0.5f, hh = h * 0.5f;
         // Written as "touches" so that a particle with a NaN anywhere is skipped.
         if (!(cx + hw >= left && cx - hw <= right && cy + hh >= top && cy - hh <= bottom))
             continue;
         if (image) {
             params.color = Unpack(p.packed);
-            params.scaleX = p.scaleX;
-            params.scaleY = p.scaleY;
+            params.scaleX = scaleX;
+            params.scaleY = scaleY;
             params.angle = p.angle;
             canvas_->DrawImage(*image, FrameOf(p.pattern), cx - w * 0.5f, cy - h * 0.5f, params);
         } else {

@@ -18,6 +18,9 @@ namespace zelgara {
 // allocated after construction.
 class TXParticleSystem : public TXObject {
 public:
+    // No particle is drawn wider or taller than this many pixels.
+    static constexpr float kMaxDrawnSide = 4096.0f;
+
     struct Particle {
         float pattern;       // frame position; the drawn frame is its integer part
         float patternSpeed;  // frames per second

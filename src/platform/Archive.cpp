@@ -1,5 +1,7 @@
 #include "platform/Archive.h"
 
+#include "platform/RegularFile.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,6 +17,30 @@ constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 4;
 // it keeps a damaged table from asking for absurd allocations.
 constexpr std::uint32_t kMaxRecordSize = 512u * 1024u * 1024u;
 constexpr std::uint32_t kMaxTableSize = 64u * 1024u * 1024u;
+
+}  // namespace
+
+std::uint64_t MaxRawSize(RecordType type) {
+    // A picture of at most 4096 x 4096 pixels with its 20-byte header.
+    constexpr std::uint64_t kPicture = 20 + 4096ull * 4096ull * 4;
+    constexpr std::uint64_t kText = 8u * 1024u * 1024u;
+    constexpr std::uint64_t kSound = 64u * 1024u * 1024u;
+    switch (type) {
+        case RecordType::Image:
+        case RecordType::Cursor:
+            return kPicture;
+        case RecordType::FontDescriptor:
+        case RecordType::Effect:
+            return kText;
+        case RecordType::Sound:
+            return kSound;
+        case RecordType::Data:
+            break;
+    }
+    return 2 * kText;
+}
+
+namespace {
 
 std::uint32_t GetU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -104,7 +130,8 @@ bool SplitRecordRef(std::string_view ref, std::string& archivePath, std::string&
 }
 
 ArchiveReader::ArchiveReader(std::string path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "rb");
+    // Only a regular file: a FIFO in the data folder must not block start-up.
+    file_ = OpenRegularFile(path_);
     if (!file_) throw ArchiveError("cannot open media archive \"" + path_ + "\"");
 
     auto fail = [this](const std::string& why) {
@@ -139,10 +166,10 @@ ArchiveReader::ArchiveReader(std::string path) : path_(std::move(path)) {
     if (count > tableSize / 26 + 1) fail("record count does not fit the table");
     entries_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint16_t keyLen;
-        const std::uint8_t* keyBytes;
+        std::uint16_t keyLen = 0;
+        const std::uint8_t* keyBytes = nullptr;
         Entry e;
-        std::uint32_t type;
+        std::uint32_t type = 0;  // set before use; clang cannot see that fail() throws
         if (!cur.U16(keyLen) || !cur.Take(keyLen, keyBytes) || !cur.U32(type) ||
             !cur.U32(e.storedSize) || !cur.U32(e.rawSize) || !cur.U32(e.rawCrc) ||
             !cur.U64(e.offset))
@@ -195,6 +222,9 @@ std::vector<std::uint8_t> ArchiveReader::Read(int index) const {
         throw ArchiveError("record \"" + e.key + "\" of media archive \"" + path_ +
                            "\" is damaged: " + why);
     };
+    // A few bytes can inflate to hundreds of megabytes: what a record may
+    // hold is bounded by its kind before anything is allocated.
+    if (e.rawSize > MaxRawSize(e.type)) fail("larger than a record of its kind can be");
     std::vector<std::uint8_t> stored(e.storedSize);
     if (std::fseek(file_, static_cast<long>(e.offset), SEEK_SET) != 0 ||
         (e.storedSize && std::fread(stored.data(), 1, e.storedSize, file_) != e.storedSize))

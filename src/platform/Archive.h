@@ -82,6 +82,10 @@ private:
     std::vector<Record> records_;
 };
 
+// The largest inflated size a record of this kind can need; larger records
+// are refused as damaged without being inflated.
+std::uint64_t MaxRawSize(RecordType type);
+
 // "archive path | key" names one record; the key is trimmed. Returns false
 // when there is no bar.
 bool SplitRecordRef(std::string_view ref, std::string& archivePath, std::string& key);

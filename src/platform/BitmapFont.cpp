@@ -5,7 +5,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace zelgara {
 
@@ -32,31 +31,44 @@ std::optional<BitmapFont> BitmapFont::Parse(std::string_view xml, std::string* w
     pugi::xml_node root = doc.child("font");
     if (!root) return fail("font descriptor has no <font> element");
 
+    // Every number is read wide and checked against its range before it is
+    // kept, so no value of a file (INT_MIN included) can overflow a sum or
+    // a negation later.
+    constexpr long long kMaxHeight = 1024;
+    constexpr long long kMaxCell = 4096;
+    auto number = [](pugi::xml_node node, const char* name, long long fallback) {
+        return node.attribute(name).as_llong(fallback);
+    };
+    auto within = [](long long v, long long lo, long long hi) { return v >= lo && v <= hi; };
+
     BitmapFont font;
     font.name_ = root.attribute("name").as_string();
-    font.height_ = root.attribute("height").as_int(0);
-    font.ascent_ = root.attribute("ascent").as_int(0);
-    if (font.height_ <= 0 || font.height_ > 1024) return fail("font height out of range");
+    const long long height = number(root, "height", 0), ascent = number(root, "ascent", 0);
+    if (!within(height, 1, kMaxHeight)) return fail("font height out of range");
+    if (!within(ascent, -kMaxHeight, kMaxHeight)) return fail("font ascent out of range");
+    font.height_ = int(height);
+    font.ascent_ = int(ascent);
 
-    constexpr int kMaxCell = 4096;
     for (pugi::xml_node g : root.children("glyph")) {
         pugi::xml_attribute code = g.attribute("code");
         if (!code) return fail("glyph without a code");
         long long cp = code.as_llong(-1);
         if (cp < 0 || cp > 0x10FFFF) return fail("glyph code out of range");
-        Glyph glyph;
-        glyph.x = g.attribute("x").as_int(-1);
-        glyph.y = g.attribute("y").as_int(-1);
-        glyph.w = g.attribute("w").as_int(-1);
-        glyph.h = g.attribute("h").as_int(-1);
-        glyph.offsetX = g.attribute("ox").as_int(0);
-        glyph.offsetY = g.attribute("oy").as_int(0);
-        glyph.advance = g.attribute("adv").as_int(0);
-        if (glyph.x < 0 || glyph.y < 0 || glyph.w < 0 || glyph.h < 0 || glyph.x > kMaxCell ||
-            glyph.y > kMaxCell || glyph.w > kMaxCell || glyph.h > kMaxCell ||
-            std::abs(glyph.offsetX) > kMaxCell || std::abs(glyph.offsetY) > kMaxCell ||
-            std::abs(glyph.advance) > kMaxCell)
+        const long long x = number(g, "x", -1), y = number(g, "y", -1), w = number(g, "w", -1),
+                        h = number(g, "h", -1), ox = number(g, "ox", 0), oy = number(g, "oy", 0),
+                        adv = number(g, "adv", 0);
+        if (!within(x, 0, kMaxCell) || !within(y, 0, kMaxCell) || !within(w, 0, kMaxCell) ||
+            !within(h, 0, kMaxCell) || !within(ox, -kMaxCell, kMaxCell) ||
+            !within(oy, -kMaxCell, kMaxCell) || !within(adv, -kMaxCell, kMaxCell))
             return fail("glyph " + std::to_string(cp) + " has a cell out of range");
+        Glyph glyph;
+        glyph.x = int(x);
+        glyph.y = int(y);
+        glyph.w = int(w);
+        glyph.h = int(h);
+        glyph.offsetX = int(ox);
+        glyph.offsetY = int(oy);
+        glyph.advance = int(adv);
         font.glyphs_[char32_t(cp)] = glyph;
     }
     if (font.glyphs_.empty()) return fail("font descriptor has no glyphs");
@@ -76,9 +88,10 @@ int BitmapFont::CharWidth(char32_t cp) const {
 }
 
 float BitmapFont::TextWidth(std::string_view utf8) const {
-    int width = 0, count = 0;
+    // Wide sums: a long enough text of wide letters must not overflow.
+    long long width = 0, count = 0;
     for (std::size_t pos = 0; pos < utf8.size(); ++count) width += CharWidth(NextCodepoint(utf8, pos));
-    if (count > 1) width += spacing_ * (count - 1);
+    if (count > 1) width += (long long)spacing_ * (count - 1);
     return float(width);
 }
 

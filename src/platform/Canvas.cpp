@@ -19,6 +19,11 @@ void ResolveShadow(BlendMode& blend, Color& c) {
 
 constexpr std::size_t kMaxBatchVertices = 16384;
 
+bool Sane(const Vertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v) &&
+           std::fabs(v.x) <= Canvas::kMaxCoordinate && std::fabs(v.y) <= Canvas::kMaxCoordinate;
+}
+
 }  // namespace
 
 Canvas::Canvas(RenderDevice& device) : device_(device) {
@@ -49,7 +54,26 @@ void Canvas::Reserve(TextureId texture, BlendMode blend) {
     batchBlend_ = blend;
 }
 
-void Canvas::AddQuad(const Vertex v[4]) {
+void Canvas::AddQuad(const Vertex quad[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (!Sane(quad[i])) return;
+    Vertex v[4] = {quad[0], quad[1], quad[2], quad[3]};
+    // An upright rectangle mirrored along one axis by its positions (a
+    // negative width or height) is handed over as the same picture with its
+    // corners reordered, so that the positions run left to right and top to
+    // bottom and only the texture coordinates are mirrored: SDL's software
+    // renderer crashes on a position-mirrored rectangle that crosses the
+    // edge of the target.
+    if (v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x) {
+        if (v[1].x < v[0].x) {
+            std::swap(v[0], v[1]);
+            std::swap(v[2], v[3]);
+        }
+        if (v[3].y < v[0].y) {
+            std::swap(v[0], v[3]);
+            std::swap(v[1], v[2]);
+        }
+    }
     int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + 4);
     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
@@ -116,6 +140,8 @@ void Canvas::Line(PointF a, PointF b, Color c, BlendMode blend) {
 }
 
 void Canvas::FillTriangle(PointF a, PointF b, PointF c, Color color, BlendMode blend) {
+    for (PointF p : {a, b, c})
+        if (!Sane(Vertex{p.x, p.y, 0.5f, 0.5f, color})) return;
     ResolveShadow(blend, color);
     Reserve(white_, blend);
     int base = static_cast<int>(vertices_.size());

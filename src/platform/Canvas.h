@@ -25,6 +25,12 @@ struct DrawParams {
 // batch, so thousands of sprites from one atlas cost a handful of calls.
 class Canvas {
 public:
+    // Shapes with a corner farther than this from the origin, or with a
+    // coordinate that is not a number, are not drawn: nothing that far can
+    // be seen, and SDL's software renderer crashes or exhausts memory on
+    // shapes many times the size of the screen.
+    static constexpr float kMaxCoordinate = 8192.0f;
+
     explicit Canvas(RenderDevice& device);
     ~Canvas();
     Canvas(const Canvas&) = delete;

@@ -6,8 +6,9 @@ namespace zelgara {
 
 namespace {
 
-// Larger than any picture of ours; guards the size arithmetic below.
-constexpr std::uint32_t kMaxSide = 16384;
+// Larger than any picture of ours; guards the size arithmetic below and
+// keeps a damaged record from asking for a texture no renderer can take.
+constexpr std::uint32_t kMaxSide = 4096;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));

@@ -66,6 +66,14 @@ char32_t NextCodepoint(std::string_view s, std::size_t& pos) {
         }
         cp = (cp << 6) | (cc & 0x3F);
     }
+    // Overlong forms ("C0 AF" for '/'), UTF-16 surrogates and numbers past
+    // U+10FFFF are not characters: a check made on the decoded text must
+    // not be dodged by spelling a character another way.
+    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++pos;
+        return 0xFFFD;
+    }
     pos += std::size_t(len);
     return cp;
 }

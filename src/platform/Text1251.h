@@ -12,7 +12,8 @@ namespace zelgara {
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
-// Decodes one character at `pos` and advances it; malformed bytes decode as
+// Decodes one character at `pos` and advances it; malformed bytes (overlong
+// forms, surrogates and code points past U+10FFFF included) decode as
 // U+FFFD one byte at a time, so decoding always makes progress.
 char32_t NextCodepoint(std::string_view utf8, std::size_t& pos);
 void AppendUtf8(std::string& out, char32_t cp);

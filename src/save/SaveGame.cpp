@@ -10,9 +10,13 @@
 #include "game/field/TSborka.h"
 #include "game/field/TSklad.h"
 #include "game/market/TRCell.h"
+#include "game/production/ProductionLines.h"
+#include "game/production/TBuilding.h"
+#include "game/production/TIndikator.h"
 #include "game/production/TUpgrade.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "platform/RegularFile.h"
 #include "platform/Text1251.h"
 
 #include <algorithm>
@@ -26,12 +30,9 @@ namespace zelgara {
 namespace fs = std::filesystem;
 
 std::optional<std::string> SaveFilePath(const std::string& playerName) {
-    if (playerName.empty() || playerName == "." || playerName == "..") return std::nullopt;
-    for (unsigned char c : playerName)
-        if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == 0x7F) return std::nullopt;
     // The profile files keep names in the single-byte code page; so does
-    // the file name.
-    return "save/" + Utf8ToCp1251(playerName) + ".sav";
+    // the file name. A name that could lead elsewhere has no file.
+    return PlayerSavePath(playerName);
 }
 
 namespace {
@@ -113,6 +114,26 @@ SaveRecord CaptureGame(Game& game) {
     r.BuildingFlags = {s.ElevatorBuilt,    s.MelnicaBuilt,     s.MelnicaUpgrade1, s.MelnicaUpgrade2,
                        s.PekarnyaBuilt,    s.PekarnyaUpgrade1, s.PekarnyaUpgrade2, s.MakaronBuilt,
                        s.MakaronUpgrade1, s.MakaronUpgrade2};
+    for (int b = 0; b < 4; ++b) {
+        const TBuilding* building = game.Production.GetBuilding(b + 1);
+        if (!building || !r.BuildingFlags[std::size_t(kBuildingBuiltFlag[b])]) continue;
+        SaveRecord::Building& out = r.Buildings[std::size_t(b)];
+        out.Level = std::uint8_t(building->ClampedLevel());
+        out.Working = building->Working;
+        for (int l = 1; l <= kBuildingLines[b]; ++l) {
+            const TIndikator* line = building->Lines[l].Get();
+            if (!line) break;
+            SaveRecord::Line saved;
+            saved.InCount = line->InIco ? line->InIco->Count : 0;
+            saved.OutCount = line->OutIco ? line->OutIco->Count : 0;
+            saved.InCapacity = line->InIco ? line->InIco->Capacity : 0;
+            saved.OutCapacity = line->OutIco ? line->OutIco->Capacity : 0;
+            saved.Fill = line->Fill;
+            saved.StartTick = line->StartTick;
+            saved.Running = line->Running;
+            out.Lines.push_back(saved);
+        }
+    }
     for (int n = 1; n <= 18; ++n) r.RewardGot[std::size_t(n - 1)] = s.RewardGot[n];
     return r;
 }
@@ -178,6 +199,30 @@ void RestoreGame(Game& game, const SaveRecord& r) {
         if (TbtnUpDown* spinner = cell->Spinner.Get()) spinner->Price = std::uint8_t(std::clamp<int>(c.Price, 1, 98));
         cell->OnSale = std::max(0, c.OnSale);
         cell->StockShown = s.Stock[i];
+    }
+
+    // The buildings with their lines as they were.
+    for (int b = 0; b < 4; ++b) {
+        if (!r.BuildingFlags[std::size_t(kBuildingBuiltFlag[b])]) continue;
+        const SaveRecord::Building& saved = r.Buildings[std::size_t(b)];
+        TBuilding& building = game.Production.RestoreBuilding(b + 1, saved.Level);
+        if (b > 0) building.Working = saved.Working;
+        for (std::size_t l = 0; l < saved.Lines.size() && l + 1 < std::size(building.Lines); ++l) {
+            TIndikator* line = building.Lines[l + 1].Get();
+            if (!line) continue;
+            const SaveRecord::Line& sl = saved.Lines[l];
+            if (line->InIco) {
+                line->InIco->Count = sl.InCount;
+                line->InIco->Capacity = sl.InCapacity;
+            }
+            if (line->OutIco) {
+                line->OutIco->Count = sl.OutCount;
+                line->OutIco->Capacity = sl.OutCapacity;
+            }
+            line->Fill = sl.Fill;
+            line->StartTick = sl.StartTick;
+            line->Running = sl.Running;
+        }
     }
 
     // The field's enlargement button, where the field's level puts it.

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 using namespace zelgara;
 namespace fs = std::filesystem;
@@ -133,6 +140,62 @@ TEST_F(ArchiveTest, DamagedRecordDataIsReportedByRecord) {
         EXPECT_NE(msg.find(path_), std::string::npos);
     }
     EXPECT_EQ(r.Read("font.xml"), Bytes("<font/>"));  // the others still read
+}
+
+// A few kilobytes can claim to inflate to hundreds of megabytes: each kind
+// of record has a ceiling, and a record above it is refused before anything
+// is inflated, while the others of the archive still read.
+TEST_F(ArchiveTest, RecordsLargerThanTheirKindAllowsAreRefused) {
+    const std::uint64_t text = MaxRawSize(RecordType::FontDescriptor);
+    EXPECT_EQ(MaxRawSize(RecordType::Image), 20 + 4096ull * 4096 * 4);
+    EXPECT_EQ(MaxRawSize(RecordType::Effect), text);
+    EXPECT_LE(text, 16u << 20);
+    EXPECT_GE(MaxRawSize(RecordType::Sound), 16u << 20);
+    EXPECT_LE(MaxRawSize(static_cast<RecordType>(77)), 16u << 20);
+
+    ArchiveWriter w;
+    w.Add("at-limit.xml", RecordType::FontDescriptor, std::vector<std::uint8_t>(text, ' '));
+    w.Add("over.xml", RecordType::FontDescriptor, std::vector<std::uint8_t>(text + 1, ' '));
+    w.Add("over.fx", RecordType::Effect, std::vector<std::uint8_t>(text + 1, ' '));
+    w.Add("over.bin", RecordType::Data, std::vector<std::uint8_t>(MaxRawSize(RecordType::Data) + 1, 0));
+    w.Add("small.image", RecordType::Image, Bytes("pixels"));
+    w.Save(path_);
+
+    ArchiveReader r(path_);
+    EXPECT_EQ(r.Read("at-limit.xml").size(), text);
+    for (const char* key : {"over.xml", "over.fx", "over.bin"}) {
+        try {
+            r.Read(key);
+            ADD_FAILURE() << key << " was inflated";
+        } catch (const ArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find(key), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(r.Read("small.image"), Bytes("pixels"));
+}
+
+// Something other than a regular file where an archive should be is refused
+// at once: a FIFO would block start-up for ever, a folder reads as nothing.
+TEST_F(ArchiveTest, OnlyRegularFilesOpen) {
+    const std::string fifo = (dir_ / "fifo.dat").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto open = std::async(std::launch::async, [&] {
+        for (const std::string& path : {fifo, dir_.string(), std::string("/dev/zero")}) {
+            try {
+                ArchiveReader r(path);
+                ADD_FAILURE() << path << " opened";
+            } catch (const ArchiveError& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+            }
+        }
+    });
+    const auto status = open.wait_for(std::chrono::seconds(10));
+    if (status != std::future_status::ready) {
+        int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // release the blocked open
+        if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(status, std::future_status::ready) << "opening a FIFO blocked";
+    open.get();
 }
 
 TEST(RecordRef, SplitsArchiveAndTrimmedKey) {

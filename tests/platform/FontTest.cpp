@@ -50,6 +50,43 @@ TEST(BitmapFont, MalformedDescriptorsAreRefused) {
     }
 }
 
+// Each number of a glyph, and the font's own, at the edges of what a file
+// can spell: the extremes of int (whose negation overflows), past them, and
+// just past the sane range. Every such descriptor is refused; the sane
+// edges load and measure without overflowing.
+TEST(BitmapFont, NumbersOutsideSaneBoundsAreRefused) {
+    const std::string glyph = R"(<glyph code="65" x="0" y="0" w="8" h="10" ox="1" oy="6" adv="10"/>)";
+    auto descriptor = [](const std::string& font, const std::string& glyphs) {
+        return "<font name=\"t\" " + font + ">" + glyphs + "</font>";
+    };
+    const char* extremes[] = {"-2147483648", "2147483647", "2147483648", "-2147483649",
+                              "99999999999999999999", "-99999999999999999999"};
+    const std::pair<const char*, const char*> attributes[] = {
+        {"x", "0"}, {"y", "0"}, {"w", "8"}, {"h", "10"}, {"ox", "1"}, {"oy", "6"}, {"adv", "10"}};
+    for (auto [name, value] : attributes) {
+        const std::string from = std::string(name) + "=\"" + value + "\"";
+        for (const char* v : extremes) {
+            std::string g = glyph;
+            g.replace(g.find(" " + from) + 1, from.size(), std::string(name) + "=\"" + v + "\"");
+            EXPECT_FALSE(BitmapFont::Parse(descriptor(R"(height="20" ascent="16")", g))) << g;
+        }
+    }
+    for (const char* v : extremes) {
+        EXPECT_FALSE(BitmapFont::Parse(descriptor(std::string("height=\"") + v + "\" ascent=\"16\"", glyph))) << v;
+        EXPECT_FALSE(BitmapFont::Parse(descriptor(std::string("height=\"20\" ascent=\"") + v + "\"", glyph))) << v;
+    }
+    EXPECT_FALSE(BitmapFont::Parse(descriptor(R"(height="20" ascent="1025")", glyph)));
+    EXPECT_FALSE(BitmapFont::Parse(descriptor(R"(height="20" ascent="16")",
+                                              R"(<glyph code="65" x="0" y="0" w="8" h="10" ox="0" oy="0" adv="-4097"/>)")));
+
+    // The widest sane letters, many times over, measure exactly.
+    auto wide = BitmapFont::Parse(descriptor(R"(height="1024" ascent="-1024")",
+                                             R"(<glyph code="87" x="4096" y="4096" w="4096" h="4096" ox="-4096" oy="4096" adv="4096"/>)"));
+    ASSERT_TRUE(wide);
+    const std::string text(600000, 'W');  // 600000 * 4096 is past INT_MAX
+    EXPECT_FLOAT_EQ(wide->TextWidth(text), float(600000.0 * 4096 - 599999));
+}
+
 TEST(FontList, AddsOnlyWhenTheGlyphImageIsLoaded) {
     fs::path path = fs::temp_directory_path() / "zelgara-fontlist-test.dat";
     ArchiveWriter w;

@@ -5,6 +5,8 @@
 #include "game/field/TPshenica.h"
 #include "game/field/TSklad.h"
 #include "game/market/TRCell.h"
+#include "game/production/TBuilding.h"
+#include "game/production/TIndikator.h"
 #include "save/SaveGame.h"
 #include "save/SaveRecord.h"
 
@@ -280,6 +282,38 @@ TEST_F(SaveGameTest, TheWorldStepSavesOnceAMinuteAfterTheTutorial) {
     state.GameScreen = 3;  // not from the menu
     for (int i = 0; i < 3600; ++i) Tick();
     EXPECT_EQ(host.saves, 1);
+}
+
+TEST_F(SaveGameTest, BuildingsComeBackWithTheirLinesMidWork) {
+    state.ElevatorBuilt = state.MelnicaBuilt = state.MelnicaUpgrade1 = true;
+    game.Production.RestoreBuilding(1, 1);
+    TBuilding& mill = game.Production.RestoreBuilding(2, 2);
+    mill.Working = true;
+    TIndikator& line3 = *mill.Lines[3];
+    line3.OutIco->Count = 4;
+    line3.StartTick = 1234;
+    line3.Running = true;
+    line3.Fill = 1.0;
+
+    const auto bytes = EncodeSaveRecord(CaptureGame(game));
+    ASSERT_TRUE(bytes);
+    const SaveRecord back = *DecodeSaveRecord(*bytes);
+    ASSERT_EQ(back.Buildings[1].Lines.size(), 3u);
+
+    GameFixture other;
+    RestoreGame(other.game, back);
+    TBuilding* restored = other.game.Production.GetBuilding(2);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->Level, 2);
+    EXPECT_TRUE(restored->Working);
+    ASSERT_TRUE(restored->Lines[3]);
+    EXPECT_EQ(restored->Lines[3]->Queue(), 4);
+    EXPECT_EQ(restored->Lines[3]->StartTick, 1234);
+    EXPECT_TRUE(restored->Lines[3]->Running);
+    EXPECT_FALSE(restored->Lines[4]);
+    EXPECT_TRUE(other.game.Production.GetBuilding(1));
+    EXPECT_FALSE(other.game.Production.GetBuilding(3));
+    EXPECT_TRUE(other.state.MelnicaUpgrade1);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Builds the game's media archives from the sources in assets/:
 //   zelgara-media --assets DIR --out DIR [--cache DIR] [--sounds DIR]
+// or the desktop icons of the game from one SVG source:
+//   zelgara-media --assets DIR --out DIR --icon SOURCE --sizes 48,64,128,256
+// which writes OUT/zelgara.svg (the palette substituted, for the scalable
+// icon) and OUT/zelgara-N.png for each size N.
 // Images are rendered from SVG per frame, fonts from TTF faces, cursors from
 // SVG with their hot spots; the sounds (MP3 files made by zelgara-soundgen)
 // are taken from the --sounds folder; everything is packed into the six
@@ -11,6 +15,7 @@
 
 #include "platform/Archive.h"
 #include "platform/ImageData.h"
+#include "platform/PngFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -363,24 +368,59 @@ private:
     std::string numberFace_ = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf";
 };
 
+// The desktop icons: the scalable source with real colours, and PNGs.
+void BuildIcons(const fs::path& assets, const fs::path& out, const std::string& source, const std::string& sizes) {
+    Palette palette = LoadPalette((assets / "palette.txt").string());
+    std::string svg = ApplyPalette(ReadTextFile((assets / source).string()), palette);
+    if (svg.find("${") != std::string::npos) throw std::runtime_error(source + ": an icon has one frame");
+    fs::create_directories(out);
+    {
+        std::ofstream file(out / "zelgara.svg", std::ios::binary);
+        file << svg;
+        if (!file) throw std::runtime_error("cannot write " + (out / "zelgara.svg").string());
+    }
+    std::istringstream list(sizes);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        int size = ToInt(item, "--sizes");
+        if (size < 16 || size > 1024) throw std::runtime_error("--sizes: icon size out of range: " + item);
+        auto pixels = RenderSvg(svg, size, size, source);
+        fs::path png = out / ("zelgara-" + item + ".png");
+        if (!WritePng(png.string(), size, size, pixels)) throw std::runtime_error("cannot write " + png.string());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string assets, out, cache, sounds;
+    std::string assets, out, cache, sounds, icon, sizes = "48,64,128,256";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
         if (opt == "--assets") assets = argv[i + 1];
         else if (opt == "--out") out = argv[i + 1];
         else if (opt == "--cache") cache = argv[i + 1];
         else if (opt == "--sounds") sounds = argv[i + 1];
+        else if (opt == "--icon") icon = argv[i + 1];
+        else if (opt == "--sizes") sizes = argv[i + 1];
         else {
             std::fprintf(stderr, "unknown option %s\n", opt.c_str());
             return 2;
         }
     }
     if (assets.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: zelgara-media --assets DIR --out DIR [--cache DIR] [--sounds DIR]\n");
+        std::fprintf(stderr,
+                     "usage: zelgara-media --assets DIR --out DIR [--cache DIR] [--sounds DIR]\n"
+                     "       zelgara-media --assets DIR --out DIR --icon SOURCE [--sizes N,N...]\n");
         return 2;
+    }
+    if (!icon.empty()) {
+        try {
+            BuildIcons(assets, out, icon, sizes);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zelgara-media: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     if (cache.empty()) cache = (fs::path(out) / ".cache").string();
     try {

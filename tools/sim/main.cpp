@@ -1,12 +1,16 @@
 // zelgara-sim: the real game, headless, driven by a script of commands.
 //   zelgara-sim [--data DIR] [--home DIR] [--seed N] [SCRIPT]
+// Without --data the archives are found as the game finds them.
 // Commands come from SCRIPT, or from standard input when it is `-` or
 // absent, one per line; output is flushed after every command.
 #include "Simulator.h"
 
+#include "platform/Folders.h"
+
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,8 +46,11 @@ int main(int argc, char** argv) {
         } else script = a;
     }
     if (data.empty()) {
+        // The same places the game looks in: $ZELGARA_DATA, the installed
+        // share/zelgara, data/ beside the tool.
         char* base = SDL_GetBasePath();
-        data = std::string(base ? base : "./") + "data/";
+        data = zelgara::FindDataFolder(base ? base : "./", std::getenv("ZELGARA_DATA"),
+                                       zelgara::InstalledDataRelative());
         SDL_free(base);
     }
     if (data.back() != '/') data += '/';

@@ -19,12 +19,6 @@ namespace zelgara {
 
 namespace {
 
-constexpr const char* kProductIcons[kProductCount] = {
-    "ico_pshenica.image", "ico_zerno.image",    "ico_muka.image",     "ico_vsort.image",    "ico_psort.image",
-    "ico_pelmen.image",   "ico_elita.image",    "ico_hleb.image",     "ico_lepeshka.image", "ico_bulochki.image",
-    "ico_makaron.image",  "ico_spagetti.image", "ico_zhayma.image",
-};
-
 // The game buttons the contract window hides: options, seed shop,
 // buildings, field and market.
 constexpr int kHiddenButtons[] = {TGameBtn::Options, TGameBtn::SeedShop, TGameBtn::Buildings, TGameBtn::Field,
@@ -51,9 +45,6 @@ std::vector<int> AvailableProducts(const GameState& s) {
 
 }  // namespace
 
-const char* ProductIcon(int product) {
-    return product >= 0 && product < kProductCount ? kProductIcons[product] : "";
-}
 
 std::string FormatCountdown(int seconds) {
     if (seconds < 0) seconds = 0;

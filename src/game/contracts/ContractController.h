@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/production/ProductionLines.h"  // ProductIcon
 #include "platform/Geometry.h"
 #include "scene/SpriteRef.h"
 
@@ -39,8 +40,6 @@ constexpr Color Warning{252, 102, 69, 255};
 constexpr int WarningSeconds = 15;
 }  // namespace Contract
 
-// The icon picture of a product (0-12), "ico_pshenica.image" for wheat.
-const char* ProductIcon(int product);
 // A countdown as minutes and two-digit seconds: 125 gives "2:05".
 std::string FormatCountdown(int seconds);
 // White, or warning red in the last 15 seconds.

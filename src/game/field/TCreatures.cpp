@@ -134,7 +134,11 @@ void TCoin::DoMove(double) {
 
 void TCoin::DoDraw() {
     TSpriteEx::DoDraw();
-    svc_.DrawText(2, "+" + std::to_string(Amount), X + 19 + 3, Y + 22, {255, 210, 0, 255}, {255, 137, 0, 255});
+    // Appended rather than `"+" + std::to_string(...)`: GCC 12 at -O3 wrongly
+    // reports the prepend's inlined copy as overlapping (-Wrestrict).
+    std::string text(1, '+');
+    text += std::to_string(Amount);
+    svc_.DrawText(2, text, X + 19 + 3, Y + 22, {255, 210, 0, 255}, {255, 137, 0, 255});
 }
 
 void TCoin::Fields(FieldVisitor& out) {

@@ -2,6 +2,9 @@
 
 #include "game/GameServices.h"
 #include "game/field/FieldController.h"
+#include "game/production/ProductionController.h"
+#include "game/production/ProductionLines.h"
+#include "game/production/TBuilding.h"
 #include "game/screens/ScreenController.h"
 #include "game/state/GameIds.h"
 #include "game/field/TObrab.h"
@@ -23,12 +26,30 @@ TUpgrade::TUpgrade(TSprite* parent, GameServices& services, FieldController& fie
     PublishHitRect();
 }
 
+TUpgrade::TUpgrade(TSprite* parent, GameServices& services, FieldController& field, ProductionController& production,
+                   int kind, float x, float y)
+    : TUpgrade(parent, services, field, kind, x, y) {
+    production_ = &production;
+    Group = Group::Buildings;
+}
+
+TBuilding* TUpgrade::TargetBuilding() const {
+    return production_ && Kind >= Elevator && Kind <= Makaron ? production_->GetBuilding(Kind - 4) : nullptr;
+}
+
 int TUpgrade::TargetLevel() const {
     switch (Kind) {
         case Warehouse: return field_.SkladLevel();
         case Hoe: return field_.ObrabLevel();
         case Scythe: return field_.SborLevel();
         case Field: return svc_.State.PoleLevel;
+        case Elevator:
+        case Melnica:
+        case Pekarnya:
+        case Makaron: {
+            const TBuilding* b = TargetBuilding();
+            return b ? b->ClampedLevel() : 0;
+        }
         default: return 3;
     }
 }
@@ -40,6 +61,10 @@ int TUpgrade::Price() const {
         case Hoe: return s.ObrabUpgradePrice;
         case Scythe: return s.SborUpgradePrice;
         case Field: return s.PoleUpgradePrice;
+        case Elevator:
+        case Melnica:
+        case Pekarnya:
+        case Makaron: return s.*BuildingOf(Kind - 4).upgradePriceVar;
         default: return 0;
     }
 }
@@ -52,6 +77,12 @@ void TUpgrade::DoMove(double) {
     else if (s.PoleLevel == 2) s.PoleUpgradePrice = 900;
 }
 
+void TUpgrade::Fields(FieldVisitor& out) {
+    TSpriteEx::Fields(out);
+    out.Constant("TargetLevel", TargetLevel());
+    out.Constant("Price", Price());
+}
+
 void TUpgrade::PlayUpgradeSound() { svc_.PlayEffect("upgrade.mp3"); }
 
 void TUpgrade::OnLMouseDown() {
@@ -60,7 +91,7 @@ void TUpgrade::OnLMouseDown() {
     const int level = TargetLevel();
     // Two quick clicks may arrive before the button removes itself: a target
     // at its top level is never raised again.
-    if (level < 3 && s.Money - Price() >= 0 && !Dead()) {
+    if (level >= 1 && level < 3 && s.Money - Price() >= 0 && !Dead()) {
         switch (Kind) {
             case Warehouse:
             case Hoe:
@@ -84,6 +115,15 @@ void TUpgrade::OnLMouseDown() {
                     PlayUpgradeSound();
                     field_.PoleCreate3();
                 }
+                s.UpgradesDone += 1;
+                break;
+            case Elevator:
+            case Melnica:
+            case Pekarnya:
+            case Makaron:
+                s.Money -= Price();
+                production_->UpgradeBuilding(*TargetBuilding());
+                PlayUpgradeSound();
                 s.UpgradesDone += 1;
                 break;
             default:
@@ -119,8 +159,39 @@ void TUpgrade::DoDraw() {
                            bottom);
             break;
         default:
+            DrawBuildingHints(level);
             break;
     }
+}
+
+void TUpgrade::DrawBuildingHints(int level) {
+    const Color top = Color::White(), bottom = {172, 172, 172, 255};
+    const float x = X + float(Width);
+    svc_.DrawText(Font::Black8, "Уменьшится время переработки", x, Y, top, bottom);
+    svc_.DrawText(Font::Black8, "Увеличится вместимость", x, Y + 10, top, bottom);
+    // What the next level opens, in the order the lines come.
+    const char* opens[2] = {nullptr, nullptr};
+    switch (Kind) {
+        case Melnica:
+            if (level == 1) {
+                opens[0] = "Откроется продукция: мука первого сорта";
+                opens[1] = "Откроется продукция: мука высшего сорта";
+            } else {
+                opens[0] = "Откроется продукция: элитная мука";
+                opens[1] = "Откроется продукция: пельменная мука";
+            }
+            break;
+        case Pekarnya:
+            opens[0] = level == 1 ? "Откроется продукция: лепёшки" : "Откроется продукция: булочки";
+            break;
+        case Makaron:
+            opens[0] = level == 1 ? "Откроется продукция: спагетти" : "Откроется продукция: жайма";
+            break;
+        default:
+            break;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (opens[i]) svc_.DrawText(Font::Black8, opens[i], x, Y + 20 + 10 * float(i), top, bottom);
 }
 
 }  // namespace zelgara

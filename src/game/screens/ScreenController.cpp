@@ -4,6 +4,7 @@
 #include "game/field/FieldController.h"
 #include "game/field/TBag.h"
 #include "game/field/TObrab.h"
+#include "game/production/ProductionController.h"
 #include "game/rewards/RewardController.h"
 #include "game/screens/TGameBtn.h"
 #include "game/screens/TLogo.h"
@@ -13,8 +14,8 @@
 namespace zelgara {
 
 ScreenController::ScreenController(GameServices& services, FieldController& field, MessageController& messages,
-                                   RewardController& rewards)
-    : svc_(services), field_(field), messages_(messages), rewards_(rewards) {}
+                                   RewardController& rewards, ProductionController& production)
+    : svc_(services), field_(field), messages_(messages), rewards_(rewards), production_(production) {}
 
 void ScreenController::ShowGroup(const std::string& group) {
     TSpriteEngine& scene = svc_.Scene;
@@ -22,14 +23,13 @@ void ScreenController::ShowGroup(const std::string& group) {
         TSprite* s = scene.Object(i);
         if (s->Group == group) s->Visible = true;
     }
+    // A line widget appears only while the pointer is over its building.
+    if (group == Group::Buildings) production_.HideLineWidgets();
 }
 
 void ScreenController::HideGroup(const std::string& group) {
-    if (group == Group::Buildings) {
-        // Leaving the buildings silences their machines.
-        for (const char* key : {Sound::Elevator, Sound::Melnica, Sound::Pekarnya, Sound::Makaron})
-            svc_.Host.StopSound(key);
-    }
+    // Leaving the buildings also silences their machines.
+    if (group == Group::Buildings) return production_.HideBuildingsPage();
     TSpriteEngine& scene = svc_.Scene;
     for (int i = 0; i < scene.Count(); ++i) {
         TSprite* s = scene.Object(i);
@@ -124,11 +124,15 @@ void ScreenController::ShopMenuHide() {
 }
 
 void ScreenController::ShopBuildMenuShow() {
-    ShopBuildMenu = &svc_.Scene.Create<TShopMenu>(svc_, *this, TShopMenu::BuildShop);
+    auto& menu = svc_.Scene.Create<TShopMenu>(svc_, *this, TShopMenu::BuildShop);
+    menu.SetZ(ProductionController::kBuildMenuZ);
+    ShopBuildMenu = &menu;
+    production_.BuildButtonsCreate(menu);
 }
 
 void ScreenController::ShopBuildMenuHide() {
     if (!ShopBuildMenu) return;
+    production_.BuildButtonsFree();
     ShopBuildMenu->Die();
     ShopBuildMenu.Reset();
 }

@@ -9,6 +9,7 @@ namespace zelgara {
 struct GameServices;
 class FieldController;
 class MessageController;
+class ProductionController;
 class RewardController;
 class TGameBtn;
 class TLogo;
@@ -21,7 +22,7 @@ class TShopMenu;
 class ScreenController {
 public:
     ScreenController(GameServices& services, FieldController& field, MessageController& messages,
-                     RewardController& rewards);
+                     RewardController& rewards, ProductionController& production);
 
     // Every object whose Group is exactly `group`.
     void ShowGroup(const std::string& group);
@@ -68,6 +69,7 @@ private:
     FieldController& field_;
     MessageController& messages_;
     RewardController& rewards_;
+    ProductionController& production_;
     SpriteRef<TGameBtn> buttons_[10];
     SpriteRef<TShopItem> shopItems_[4];
 };

@@ -124,6 +124,10 @@ void TGameBtn::OnMouseLeave() {
 
 void TGameBtn::OnLMouseDown() {
     GameState& s = svc_.State;
+    // While the options are open the world is paused and nothing under them
+    // may switch screens or reopen them (their hit rectangles stay as they
+    // were, since paused ticks do not move the scene).
+    if (s.Paused) return;
     screens_.Field().DropTool();
     switch (Kind) {
         case Options:

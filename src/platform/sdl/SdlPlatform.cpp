@@ -1,27 +1,56 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include "platform/Archive.h"
+#include "platform/Folders.h"
+#include "platform/ImageData.h"
 #include "platform/sdl/SdlRenderDevice.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace zelgara {
 
-SdlPlatform::SdlPlatform() = default;
+namespace {
+
+// The key of the window icon in the preloading archive.
+constexpr const char* kIconArchive = "preloading.dat";
+constexpr const char* kIconKey = "zelgara_icon.image";
+
+}  // namespace
+
+std::string ProgramDataFolder() {
+    char* base = SDL_GetBasePath();
+    std::string program = base ? base : "./";
+    SDL_free(base);
+    std::string folder = FindDataFolder(program, std::getenv("ZELGARA_DATA"), InstalledDataRelative());
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(folder, ec).string();
+    return ec ? folder : absolute;
+}
+
+SdlPlatform::SdlPlatform(std::string dataFolder)
+    : dataFolder_(dataFolder.empty() ? ProgramDataFolder() : std::move(dataFolder)) {
+    if (dataFolder_.back() != '/') dataFolder_ += '/';
+}
 
 SdlPlatform::~SdlPlatform() { window_.reset(); }
-
-std::string SdlPlatform::DataFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base ? base : "./";
-    SDL_free(base);
-    return folder + "data/";
-}
 
 bool SdlPlatform::InitDevice(bool fullScreen) {
     std::string error;
     window_ = SdlWindow::Create(fullScreen, error);
-    if (!window_) std::fprintf(stderr, "zelgara: %s\n", error.c_str());
-    return window_ != nullptr;
+    if (!window_) {
+        std::fprintf(stderr, "zelgara: %s\n", error.c_str());
+        return false;
+    }
+    // The icon is a nicety: without it the desktop shows its default one.
+    try {
+        ArchiveReader archive(dataFolder_ + kIconArchive);
+        if (archive.Find(kIconKey) >= 0)
+            if (auto icon = DecodeImage(archive.Read(kIconKey))) window_->SetIcon(*icon);
+    } catch (const ArchiveError&) {
+    }
+    return true;
 }
 
 RenderDevice& SdlPlatform::Device() { return window_->Device(); }

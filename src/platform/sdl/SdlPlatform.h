@@ -9,13 +9,19 @@
 
 namespace zelgara {
 
+// The data folder of the running program (see FindDataFolder), absolute.
+std::string ProgramDataFolder();
+
 // The real platform: an SDL window with its renderer.
 class SdlPlatform : public Platform {
 public:
-    SdlPlatform();
+    // The archives are looked up once, here (see FindDataFolder), and kept
+    // as an absolute path so that changing the working directory later
+    // does not lose them. `dataFolder` overrides the lookup when not empty.
+    explicit SdlPlatform(std::string dataFolder = {});
     ~SdlPlatform() override;
 
-    std::string DataFolder() override;
+    std::string DataFolder() override { return dataFolder_; }
     bool InitDevice(bool fullScreen) override;
     Window& GetWindow() override { return *window_; }
     RenderDevice& Device() override;
@@ -27,6 +33,7 @@ public:
     void SleepNanoseconds(std::int64_t ns) override;
 
 private:
+    std::string dataFolder_;
     SdlAudioDevice audio_;
     std::unique_ptr<SdlWindow> window_;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -20,6 +22,53 @@ SDL_BlendMode ToSdl(BlendMode blend) {
             break;
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+// SDL's software renderer interpolates texture coordinates in 32-bit
+// integers: twice a triangle's area, in quarter pixels, times a texel
+// coordinate. A large tilted triangle over a large texture overflows that
+// and reads far outside the texture (a crash). Triangles above this bound
+// of area (in pixels) times texture size are cut into four, recursively;
+// the cut keeps the picture, since coordinates and colours are linear over
+// the triangle.
+constexpr double kMaxAreaTimesTexels = double(1 << 27);
+constexpr int kMaxSplitDepth = 10;
+
+Vertex Midpoint(const Vertex& a, const Vertex& b) {
+    auto mix = [](std::uint8_t x, std::uint8_t y) { return std::uint8_t((int(x) + int(y) + 1) / 2); };
+    return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f,
+            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+             mix(a.color.a, b.color.a)}};
+}
+
+// An upright rectangle's half: one horizontal and one vertical edge. SDL
+// draws two such halves as one copied rectangle, which has no such limit.
+bool UprightHalf(const Vertex& a, const Vertex& b, const Vertex& c) {
+    const Vertex* p[3] = {&a, &b, &c};
+    bool horizontal = false, vertical = false;
+    for (int i = 0; i < 3; ++i) {
+        const Vertex& s = *p[i];
+        const Vertex& t = *p[(i + 1) % 3];
+        horizontal |= s.y == t.y;
+        vertical |= s.x == t.x;
+    }
+    return horizontal && vertical;
+}
+
+void SplitTriangle(const Vertex& a, const Vertex& b, const Vertex& c, double texels, int depth,
+                   std::vector<Vertex>& vertices, std::vector<int>& indices) {
+    const double cross = std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y));
+    if (depth >= kMaxSplitDepth || cross * texels < kMaxAreaTimesTexels) {
+        const int base = int(vertices.size());
+        vertices.insert(vertices.end(), {a, b, c});
+        indices.insert(indices.end(), {base, base + 1, base + 2});
+        return;
+    }
+    const Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    SplitTriangle(a, ab, ca, texels, depth + 1, vertices, indices);
+    SplitTriangle(ab, b, bc, texels, depth + 1, vertices, indices);
+    SplitTriangle(ca, bc, c, texels, depth + 1, vertices, indices);
+    SplitTriangle(ab, bc, ca, texels, depth + 1, vertices, indices);
 }
 
 static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16,
@@ -120,12 +169,99 @@ void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices,
         scratch_[0].color.a = 254;
         vertices = scratch_.data();
     }
+    if (software_ && sdlTexture) PrepareForSoftware(sdlTexture, vertices, vertexCount, indices, indexCount);
     const auto* base = reinterpret_cast<const std::uint8_t*>(vertices);
     SDL_RenderGeometryRaw(renderer_, sdlTexture, reinterpret_cast<const float*>(base),
                           sizeof(Vertex), reinterpret_cast<const SDL_Color*>(base + 16),
                           sizeof(Vertex), reinterpret_cast<const float*>(base + 8), sizeof(Vertex),
                           vertexCount, indices, indexCount, sizeof(int));
     if (!Recording()) ++drawCalls_;
+}
+
+void SdlRenderDevice::PrepareForSoftware(SDL_Texture* texture, const Vertex*& vertices, int& vertexCount,
+                                         const int*& indices, int& indexCount) {
+    int textureWidth = 0, textureHeight = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0) return;
+    const double texels = std::max(textureWidth, textureHeight);
+    // What can be seen: the viewport, within the clip rectangle if one is set.
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    float left = 0, top = 0, right = float(view.w), bottom = float(view.h);
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        left = std::max(left, float(clip.x));
+        top = std::max(top, float(clip.y));
+        right = std::min(right, float(clip.x + clip.w));
+        bottom = std::min(bottom, float(clip.y + clip.h));
+    }
+    auto upright = [&](int i, const Vertex*& q) {
+        // The canvas's quad: corners a b c d clockwise from the top-left,
+        // drawn as (a b c) and (a c d), positions running right and down.
+        if (i + 5 >= indexCount || indices[i + 3] != indices[i] || indices[i + 4] != indices[i + 2]) return false;
+        const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]],
+                     &d = vertices[indices[i + 5]];
+        q = &a;
+        return a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x && a.x < b.x && a.y < d.y && a.u == d.u &&
+               b.u == c.u && a.v == b.v && c.v == d.v;
+    };
+    auto crossOf = [](const Vertex& a, const Vertex& b, const Vertex& c) {
+        return std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y));
+    };
+    // Anything to change? Upright rectangles reaching past what can be seen
+    // (SDL's scaled copy reads outside the texture when it clips them) and
+    // large tilted triangles.
+    bool change = false;
+    for (int i = 0; i + 2 < indexCount && !change;) {
+        const Vertex* q = nullptr;
+        if (upright(i, q)) {
+            const Vertex &a = vertices[indices[i]], &c = vertices[indices[i + 2]];
+            change = a.x < left || a.y < top || c.x > right || c.y > bottom;
+            i += 6;
+        } else {
+            const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+            change = crossOf(a, b, c) * texels >= kMaxAreaTimesTexels && !UprightHalf(a, b, c);
+            i += 3;
+        }
+    }
+    if (!change) return;
+    splitVertices_.clear();
+    splitIndices_.clear();
+    for (int i = 0; i + 2 < indexCount;) {
+        const Vertex* q = nullptr;
+        if (upright(i, q)) {
+            const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]],
+                         &d = vertices[indices[i + 5]];
+            i += 6;
+            const float x0 = std::max(a.x, left), x1 = std::min(b.x, right);
+            const float y0 = std::max(a.y, top), y1 = std::min(d.y, bottom);
+            if (!(x0 < x1 && y0 < y1)) continue;  // wholly out of sight
+            // Texture coordinates and colours at the cut edges, as SDL would
+            // have interpolated them.
+            auto at = [&](float x, float y) {
+                const float fx = (x - a.x) / (b.x - a.x), fy = (y - a.y) / (d.y - a.y);
+                auto mix = [&](std::uint8_t ca, std::uint8_t cb, std::uint8_t cc, std::uint8_t cd) {
+                    const float top = float(ca) + (float(cb) - float(ca)) * fx;
+                    const float bottom = float(cd) + (float(cc) - float(cd)) * fx;
+                    return std::uint8_t(std::clamp(top + (bottom - top) * fy + 0.5f, 0.0f, 255.0f));
+                };
+                return Vertex{x, y, a.u + (b.u - a.u) * fx, a.v + (d.v - a.v) * fy,
+                              {mix(a.color.r, b.color.r, c.color.r, d.color.r), mix(a.color.g, b.color.g, c.color.g, d.color.g),
+                               mix(a.color.b, b.color.b, c.color.b, d.color.b), mix(a.color.a, b.color.a, c.color.a, d.color.a)}};
+            };
+            const int base = int(splitVertices_.size());
+            splitVertices_.insert(splitVertices_.end(), {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)});
+            splitIndices_.insert(splitIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        } else {
+            const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+            i += 3;
+            SplitTriangle(a, b, c, UprightHalf(a, b, c) ? 0.0 : texels, 0, splitVertices_, splitIndices_);
+        }
+    }
+    vertices = splitVertices_.data();
+    vertexCount = int(splitVertices_.size());
+    indices = splitIndices_.data();
+    indexCount = int(splitIndices_.size());
 }
 
 void SdlRenderDevice::SetClip(const std::optional<RectI>& clip) {

@@ -53,6 +53,12 @@ private:
     void SubmitTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                          int indexCount, BlendMode blend);
     void SubmitClip(const std::optional<RectI>& clip);
+    // SDL's software renderer reads outside a texture for large tilted
+    // triangles and for scaled rectangles that it must clip: such shapes
+    // are cut smaller and clipped here, keeping the picture. May point the
+    // arrays at the device's own copies.
+    void PrepareForSoftware(SDL_Texture* texture, const Vertex*& vertices, int& vertexCount, const int*& indices,
+                            int& indexCount);
     void SubmitClear(Color background);
     bool Recording() const { return skipUnchanged_ && presentOnEnd_; }
     void Mix(const void* data, std::size_t size);
@@ -75,6 +81,9 @@ private:
     bool presentOnEnd_ = true;
     bool software_ = false;
     std::vector<Vertex> scratch_;
+    // Large tilted triangles cut smaller for the software renderer.
+    std::vector<Vertex> splitVertices_;
+    std::vector<int> splitIndices_;
 };
 
 }  // namespace zelgara

@@ -96,6 +96,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error
     w->fullScreen_ = fullScreen;
     SDL_ShowWindow(w->window_);
     SDL_StartTextInput();
+    // A farm game may sit paused or in its menu for a long time: let the
+    // screen saver and display sleep work as usual.
+    SDL_EnableScreenSaver();
     return w;
 }
 
@@ -130,6 +133,18 @@ void SdlWindow::RegisterCursor(int number, const CursorData& c) {
     auto& slot = cursors_[number];
     if (slot) SDL_FreeCursor(slot);
     slot = cursor;
+}
+
+void SdlWindow::SetIcon(const ImageData& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.rgba.size() < std::size_t(icon.width) * std::size_t(icon.height) * 4)
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlWindow::SetCursor(int number) {

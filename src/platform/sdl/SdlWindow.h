@@ -32,6 +32,8 @@ public:
     void MousePosition(int& x, int& y) const override;
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& text) override;
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void SetIcon(const ImageData& icon);
 
     SdlRenderDevice& Device() { return *device_; }
     // Whether presenting waits for the display's refresh.
