@@ -1,7 +1,12 @@
 // ProcessTick on a level-3 field with all 49 plots busy: actions, growing
 // and ripe crops, and the particle effects they start; and the late game:
-// the same field with the four buildings at level 3, every line working.
+// the same field with the four buildings at level 3, every line working,
+// also with a contract deal running and three offers made; and the step of
+// those contract objects alone.
 #include "app/TfrmMain.h"
+#include "game/contracts/TQDogovor.h"
+#include "game/contracts/TQForm.h"
+#include "game/contracts/TQTimer.h"
 #include "game/field/TPole.h"
 #include "game/field/TPshenica.h"
 #include "game/production/ProductionLines.h"
@@ -137,5 +142,48 @@ void BM_ProcessTickLateGame(benchmark::State& state) {
     RunWorking(state, main);
 }
 BENCHMARK(BM_ProcessTickLateGame)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
+
+// Three offers, the first accepted; its order is larger than any stock, so
+// the deal runs (and looks at the warehouse every tick) throughout.
+bool StartDeal(TfrmMain& main, benchmark::State& state) {
+    ContractController& contracts = main.GetGame().Contracts;
+    for (int i = 0; i < 3; ++i) contracts.AddDogovor();
+    main.State().Money = 100000;
+    contracts.OpenQuestForm(*contracts.OfferInSlot(0));
+    contracts.LeftButton(*contracts.QuestForm);
+    TQTimer* timer = contracts.QuestTimer.Get();
+    if (!timer) {
+        state.SkipWithError("the deal did not start");
+        return false;
+    }
+    contracts.Quest(timer->QuestIndex)->Amount1 = 1'000'000;
+    return true;
+}
+
+// The late game with a deal running and three offers made.
+void BM_ProcessTickLateGameWithDeal(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 5);
+    if (!StartBusyField(main, state) || !StartDeal(main, state)) return;
+    RunWorking(state, main);
+    state.counters["deal"] = main.GetGame().Contracts.QuestTimer ? 1 : 0;
+}
+BENCHMARK(BM_ProcessTickLateGameWithDeal)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
+
+// What the contracts add to every tick: the three offer icons and the deal
+// timer moved on their own, in a tick between whole seconds (the usual one).
+void BM_ContractObjectsMove(benchmark::State& state) {
+    NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    TfrmMain main(platform, 7);
+    if (!StartBusyField(main, state) || !StartDeal(main, state)) return;
+    std::vector<TSprite*> objects;
+    for (TQDogovor* icon : main.Engine().All<TQDogovor>()) objects.push_back(icon);
+    objects.push_back(main.GetGame().Contracts.QuestTimer.Get());
+    main.State().GameTicks = 61;
+    for (auto _ : state)
+        for (TSprite* s : objects) s->DoMove(1.0);
+    state.counters["objects"] = double(objects.size());
+}
+BENCHMARK(BM_ContractObjectsMove)->Unit(benchmark::kNanosecond);
 
 }  // namespace

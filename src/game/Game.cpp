@@ -16,6 +16,7 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
       Screens(Services, Field, Messages, Rewards, Production),
       Field(Services, Screens, Messages),
       Production(Services, Field, Screens),
+      Contracts(Services, Screens, Messages),
       Market(Services),
       Rewards(Services, Screens) {
     // A building bought or raised opens the stalls of the products it adds.
@@ -52,6 +53,9 @@ void Game::Tick() {
         (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)))
         Services.Host.SaveGame();
     Screens.FadeStep();
+    // The offers are the first of the field's timers (they need no stock
+    // total), before the creatures.
+    Contracts.OfferTimer();
     Field.Tick();
     if (Services.Particles) Services.Particles->Update(s.ParticleStep);
     Rewards.Tick();
@@ -113,6 +117,7 @@ void Game::NewGame() {
     s.EvilTimerStart = 0;
     s.EvilInterval = Services.RandomRange(600, 1200);
     s.LastEventText = kNoEventYet;
+    Contracts.NewGame();
 
     s.RewardGot.Fill(false);
     s.QuestsDone = s.WheatHarvested = s.GrainMade = s.FlourMade = s.BakeryMade = s.PastaMade = 0;

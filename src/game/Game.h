@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/GameServices.h"
+#include "game/contracts/ContractController.h"
 #include "game/field/FieldController.h"
 #include "game/market/MarketController.h"
 #include "game/messages/MessageController.h"
@@ -30,6 +31,7 @@ public:
     ScreenController Screens;
     FieldController Field;
     ProductionController Production;
+    ContractController Contracts;
     MarketController Market;
     RewardController Rewards;
 

@@ -152,6 +152,9 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     field.ObrabCreate();
     game.Market.CellsCreate();
     game.SetStartConst();
+    // A full pool of contracts (the record's own contracts are not read back
+    // yet).
+    game.Contracts.AddQuest();
 
     s.TutorialStep = 19;  // a loaded game has no tutorial
     s.Money = r.Money;

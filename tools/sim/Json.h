@@ -31,6 +31,7 @@ public:
     }
     void Value(bool v) { Prefix(); out_ += v ? "true" : "false"; }
     void Value(std::string_view v) { Prefix(); String(v); }
+    void Null() { Prefix(); out_ += "null"; }
 
     const std::string& Text() const { return out_; }
     void Clear() { out_.clear(); first_ = true; afterKey_ = false; }

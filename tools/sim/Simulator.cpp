@@ -4,6 +4,7 @@
 #include "platform/PngFile.h"
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "game/contracts/TQuest.h"
 #include "game/messages/TGameMessage.h"
 #include "scene/TSpriteEx.h"
 
@@ -51,17 +52,24 @@ long long ToNumber(const std::string& text, const std::string& what) {
     throw UsageError("bad " + what + ": \"" + text + "\"");
 }
 
-// "Stock[3]" -> ("Stock", 3); "Money" -> ("Money", nullopt).
-void SplitIndex(const std::string& name, std::string& base, std::optional<int>& index) {
+// "Stock[3]" -> ("Stock", 3); "Money" -> ("Money", nullopt); a record in a
+// table, "Quests[1].Price" -> ("Quests", 1, "Price").
+void SplitIndex(const std::string& name, std::string& base, std::optional<int>& index, std::string& field) {
+    field.clear();
     auto open = name.find('[');
     if (open == std::string::npos) {
         base = name;
         index.reset();
         return;
     }
-    if (name.back() != ']') throw UsageError("bad variable name: " + name);
+    auto close = name.find(']', open);
+    if (close == std::string::npos) throw UsageError("bad variable name: " + name);
+    if (close + 1 < name.size()) {
+        if (name[close + 1] != '.' || close + 2 >= name.size()) throw UsageError("bad variable name: " + name);
+        field = name.substr(close + 2);
+    }
     base = name.substr(0, open);
-    index = int(ToNumber(name.substr(open + 1, name.size() - open - 2), "index"));
+    index = int(ToNumber(name.substr(open + 1, close - open - 1), "index"));
 }
 
 template <class T>
@@ -75,6 +83,7 @@ void Write(JsonWriter& j, std::int32_t v) { j.Value(std::int64_t(v)); }
 void Write(JsonWriter& j, std::int64_t v) { j.Value(v); }
 void Write(JsonWriter& j, double v) { j.Value(v); }
 void Write(JsonWriter& j, const std::string& v) { j.Value(std::string_view(v)); }
+void Write(JsonWriter& j, const std::optional<TQuest>& quest);
 template <class T, int A, int B>
 void Write(JsonWriter& j, const IndexedArray<T, A, B>& arr) {
     j.BeginArray();
@@ -92,6 +101,8 @@ std::string Text(double v) {
     return buf;
 }
 std::string Text(const std::string& v) { return v; }
+// A pool entry as a whole: "none" when empty, else its fields as JSON.
+std::string Text(const std::optional<TQuest>& quest);
 
 void Assign(bool& v, const std::string& s) {
     if (s == "1" || s == "true") v = true;
@@ -113,6 +124,11 @@ void Assign(double& v, const std::string& s) {
     }
 }
 void Assign(std::string& v, const std::string& s) { v = s; }
+// A pool entry can only be emptied as a whole; its fields are set one by one.
+void Assign(std::optional<TQuest>& quest, const std::string& s) {
+    if (s != "none") throw UsageError("a contract is set field by field, as in Quests[0].Price");
+    quest.reset();
+}
 
 // Texts of a value for `expect`: numbers in decimal, booleans as true/false
 // (1 and 0 are accepted as well), texts as they are.
@@ -217,6 +233,53 @@ private:
     std::string name_, value_;
     bool found_ = false;
 };
+
+void Write(JsonWriter& j, const std::optional<TQuest>& quest) {
+    if (!quest) {
+        j.Null();
+        return;
+    }
+    TQuest copy = *quest;
+    JsonFields fields(j);
+    j.BeginObject();
+    copy.Fields(fields);
+    j.EndObject();
+}
+
+std::string Text(const std::optional<TQuest>& quest) {
+    if (!quest) return "none";
+    JsonWriter j;
+    Write(j, quest);
+    return j.Text();
+}
+
+// One field of a record held in a table (a contract of the pool); values
+// that are no records have no fields.
+template <class T>
+std::string FieldText(const T&, const std::string& field, const std::string& name) {
+    throw UsageError(name + ": no field " + field + " in a plain value");
+}
+std::string FieldText(const std::optional<TQuest>& quest, const std::string& field, const std::string& name) {
+    if (!quest) throw ExpectationFailed(name + ": the entry is empty");
+    TQuest copy = *quest;
+    std::map<std::string, std::string> out;
+    TextFields f(out);
+    copy.Fields(f);
+    auto it = out.find(field);
+    if (it == out.end()) throw UsageError(name + ": no such field");
+    return it->second;
+}
+template <class T>
+void AssignField(T&, const std::string& field, const std::string&, const std::string& name) {
+    throw UsageError(name + ": no field " + field + " in a plain value");
+}
+void AssignField(std::optional<TQuest>& quest, const std::string& field, const std::string& value,
+                 const std::string& name) {
+    if (!quest) throw UsageError(name + ": the entry is empty");
+    FieldSetter setter(field, value);
+    quest->Fields(setter);
+    if (!setter.Found()) throw UsageError(name + ": no such field");
+}
 
 // A full left click: move there, press, release, and the window's click.
 const std::initializer_list<InputType> kClick = {InputType::MouseMove, InputType::LeftDown, InputType::LeftUp,
@@ -441,9 +504,9 @@ std::string Simulator::ValueOf(const std::string& name) {
         if (it == fields.end()) throw UsageError(ref->cls + " has no field " + ref->field);
         return it->second;
     }
-    std::string base;
+    std::string base, field;
     std::optional<int> index;
-    SplitIndex(name, base, index);
+    SplitIndex(name, base, index, field);
     std::optional<std::string> result;
     VisitGameState(m.State(), [&](const char* var, const auto& value) {
         if (base != var) return;
@@ -451,7 +514,7 @@ std::string Simulator::ValueOf(const std::string& name) {
         if constexpr (IsIndexed<T>::value) {
             if (!index) throw UsageError(name + " is a table: give an index, as in " + name + "[0]");
             if (*index < T::kFirst || *index > T::kLast) throw UsageError("index out of range: " + name);
-            result = Text(value[*index]);
+            result = field.empty() ? Text(value[*index]) : FieldText(value[*index], field, name);
         } else {
             if (index) throw UsageError(std::string(var) + " is not a table");
             result = Text(value);
@@ -471,9 +534,9 @@ void Simulator::Set(const std::string& name, const std::string& value) {
         if (!setter.Found()) throw UsageError(ref->cls + " has no field " + ref->field);
         return;
     }
-    std::string base;
+    std::string base, field;
     std::optional<int> index;
-    SplitIndex(name, base, index);
+    SplitIndex(name, base, index, field);
     bool found = false;
     VisitGameState(Main().State(), [&](const char* var, auto& target) {
         if (base != var) return;
@@ -481,7 +544,10 @@ void Simulator::Set(const std::string& name, const std::string& value) {
         using T = std::decay_t<decltype(target)>;
         if constexpr (IsIndexed<T>::value) {
             if (!index || *index < T::kFirst || *index > T::kLast) throw UsageError("bad index for " + name);
-            Assign(target[*index], value);
+            if (field.empty())
+                Assign(target[*index], value);
+            else
+                AssignField(target[*index], field, value, name);
         } else {
             if (index) throw UsageError(std::string(var) + " is not a table");
             Assign(target, value);

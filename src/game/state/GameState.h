@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/contracts/TQuest.h"
 #include "game/state/IndexedArray.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zelgara {
@@ -18,6 +20,13 @@ using TutorialTextTable = IndexedArray<std::string, 0, 17>;
 using FirmNameTable = IndexedArray<std::string, 0, 21>;
 using GreetingTable = IndexedArray<std::string, 0, 11>;
 using EventTextTable = IndexedArray<std::string, 0, 6>;
+// The contract pool: five entries, each empty or holding a contract.
+using QuestPool = IndexedArray<std::optional<TQuest>, 0, 4>;
+// The three offer slots: kFreeSlot, or the slot's own index while an offer
+// icon stands in it.
+using DogovorSlotTable = IndexedArray<std::int32_t, 0, 2>;
+inline constexpr std::int32_t kFreeSlot = 10;
+inline constexpr DogovorSlotTable kAllSlotsFree{{kFreeSlot, kFreeSlot, kFreeSlot}};
 
 // Every game-state variable, once: its type, its name (the game's own) and
 // its value before a game sets it. The record, the names the scenario tool
@@ -108,6 +117,9 @@ using EventTextTable = IndexedArray<std::string, 0, 6>;
     X(std::int64_t, MouseInterval, 0) \
     X(std::string, LastEventText, {}) \
     X(bool, QuestActive, false) \
+    /* Contracts: the pool and the offer slots. */ \
+    X(QuestPool, Quests, {}) \
+    X(DogovorSlotTable, DogovorSlots, kAllSlotsFree) \
     /* Progress counters and rewards. */ \
     X(std::int32_t, QuestsDone, 0) \
     X(std::int32_t, WheatHarvested, 0) \
