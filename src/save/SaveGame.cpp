@@ -9,6 +9,9 @@
 #include "game/field/TSbor.h"
 #include "game/field/TSborka.h"
 #include "game/field/TSklad.h"
+#include "game/contracts/TQDogovor.h"
+#include "game/contracts/TQTimer.h"
+#include "game/contracts/TQuest.h"
 #include "game/market/TRCell.h"
 #include "game/production/ProductionLines.h"
 #include "game/production/TBuilding.h"
@@ -134,6 +137,22 @@ SaveRecord CaptureGame(Game& game) {
             out.Lines.push_back(saved);
         }
     }
+    // The contract pool, the offers in scene order, the slots and the deal.
+    for (int i = 0; i < 5; ++i) {
+        if (!s.Quests[i]) continue;
+        const TQuest& q = *s.Quests[i];
+        r.Quests[std::size_t(i)] = {q.Sender,  q.Text,     q.Price,       q.Product1,    q.Product2, q.Amount1,
+                                    q.Amount2, q.DealTime, q.DealMinutes, q.DealSeconds, q.Offered};
+    }
+    std::size_t offers = 0;
+    for (TQDogovor* icon : scene.All<TQDogovor>()) {
+        if (icon->Dead() || offers == r.Offers.size()) continue;
+        r.Offers[offers++] = {icon->SlotIndex, icon->QuestIndex, icon->SecondsLeft, icon->WaitUsed, icon->Accepted,
+                              icon->FadeStep,  icon->FadeAlpha,  icon->FadeSeconds};
+    }
+    for (int i = 0; i < 3; ++i) r.DogovorSlots[std::size_t(i)] = s.DogovorSlots[i];
+    if (const TQTimer* timer = game.Contracts.QuestTimer.Get(); timer && s.QuestActive)
+        r.Deal = {timer->QuestIndex, timer->SlotIndex, timer->SecondsLeft, timer->Missing1, timer->Missing2};
     for (int n = 1; n <= 18; ++n) r.RewardGot[std::size_t(n - 1)] = s.RewardGot[n];
     return r;
 }
@@ -260,6 +279,46 @@ void RestoreGame(Game& game, const SaveRecord& r) {
             plot.Wheat = &wheat;
         }
         field.LastPole = &plot;
+    }
+
+    // The contracts as they were; an entry the record leaves empty keeps the
+    // contract just drawn for it.
+    for (int i = 0; i < 5; ++i) {
+        const SaveRecord::Quest& q = r.Quests[std::size_t(i)];
+        if (q.Amount1 <= 0 && q.Sender.empty()) continue;
+        TQuest quest;
+        quest.Sender = q.Sender;
+        quest.Text = q.Text;
+        quest.Price = q.Price;
+        quest.Product1 = q.Product1;
+        quest.Product2 = q.Product2;
+        quest.Amount1 = q.Amount1;
+        quest.Amount2 = q.Amount2;
+        quest.DealTime = q.DealTime;
+        quest.DealMinutes = q.DealMinutes;
+        quest.DealSeconds = q.DealSeconds;
+        quest.Offered = q.Offered;
+        s.Quests[i] = quest;
+    }
+    for (int i = 0; i < 3; ++i) s.DogovorSlots[i] = r.DogovorSlots[std::size_t(i)];
+    for (const SaveRecord::Offer& o : r.Offers) {
+        // A record that names no slot or contract that exists is not an offer.
+        if (o.SlotIndex > 2 || o.QuestIndex > 4 || !s.Quests[o.QuestIndex]) continue;
+        TQDogovor& icon = game.Contracts.CreateOffer(o.SlotIndex, o.QuestIndex);
+        icon.SecondsLeft = o.SecondsLeft;
+        icon.WaitUsed = o.WaitUsed;
+        icon.Accepted = o.Accepted;
+        icon.FadeStep = o.FadeStep;
+        icon.FadeAlpha = o.FadeAlpha;
+        icon.FadeSeconds = o.FadeSeconds;
+        if (o.Accepted) s.QuestActive = true;
+    }
+    if (s.QuestActive && r.Deal.QuestIndex <= 4 && r.Deal.SlotIndex <= 2 && s.Quests[r.Deal.QuestIndex]) {
+        TQTimer& timer = game.Contracts.CreateDealTimer(r.Deal.QuestIndex, r.Deal.SlotIndex, r.Deal.SecondsLeft);
+        timer.Missing1 = r.Deal.Missing1;
+        timer.Missing2 = r.Deal.Missing2;
+    } else {
+        s.QuestActive = false;
     }
 
     s.LastEventText = ShortText(r.LastEventText);

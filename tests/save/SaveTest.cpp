@@ -4,6 +4,9 @@
 #include "game/field/TPole.h"
 #include "game/field/TPshenica.h"
 #include "game/field/TSklad.h"
+#include "game/contracts/TQDogovor.h"
+#include "game/contracts/TQTimer.h"
+#include "game/contracts/TQuest.h"
 #include "game/market/TRCell.h"
 #include "game/production/TBuilding.h"
 #include "game/production/TIndikator.h"
@@ -314,6 +317,46 @@ TEST_F(SaveGameTest, BuildingsComeBackWithTheirLinesMidWork) {
     EXPECT_TRUE(other.game.Production.GetBuilding(1));
     EXPECT_FALSE(other.game.Production.GetBuilding(3));
     EXPECT_TRUE(other.state.MelnicaUpgrade1);
+}
+
+TEST_F(SaveGameTest, ARunningDealAndItsOffersComeBack) {
+    ASSERT_TRUE(state.Quests[1] && state.Quests[3]);
+    state.Quests[1]->Price = 1234;
+    TQDogovor& accepted = game.Contracts.CreateOffer(0, 1);
+    accepted.Accepted = true;
+    accepted.SecondsLeft = 50;
+    TQDogovor& waiting = game.Contracts.CreateOffer(2, 3);
+    waiting.WaitUsed = true;
+    waiting.SecondsLeft = 42;
+    TQTimer& timer = game.Contracts.CreateDealTimer(1, 0, 99);
+    timer.Missing1 = 4;
+    state.QuestActive = true;
+
+    SaveRecord record = *DecodeSaveRecord(*EncodeSaveRecord(CaptureGame(game)));
+    GameFixture other;
+    RestoreGame(other.game, record);
+    EXPECT_TRUE(other.state.QuestActive);
+    ASSERT_TRUE(other.state.Quests[1]);
+    EXPECT_EQ(other.state.Quests[1]->Price, 1234);
+    EXPECT_EQ(other.state.Quests[3]->Sender, state.Quests[3]->Sender);
+    TQDogovor* first = other.game.Contracts.OfferInSlot(0);
+    TQDogovor* third = other.game.Contracts.OfferInSlot(2);
+    ASSERT_TRUE(first && third);
+    EXPECT_TRUE(first->Accepted);
+    EXPECT_EQ(third->SecondsLeft, 42);
+    EXPECT_TRUE(third->WaitUsed);
+    EXPECT_FALSE(other.game.Contracts.OfferInSlot(1));
+    ASSERT_TRUE(other.game.Contracts.QuestTimer);
+    EXPECT_EQ(other.game.Contracts.QuestTimer->SecondsLeft, 99);
+    EXPECT_EQ(other.game.Contracts.QuestTimer->Missing1, 4);
+
+    // Without an accepted offer there is no deal, whatever the flag says.
+    record.Offers[0].Accepted = false;
+    record.QuestActive = true;
+    GameFixture third2;
+    RestoreGame(third2.game, record);
+    EXPECT_FALSE(third2.state.QuestActive);
+    EXPECT_FALSE(third2.game.Contracts.QuestTimer);
 }
 
 }  // namespace
