@@ -18,7 +18,12 @@ public:
     void Unsigned(std::uint64_t v, int n) {
         for (int i = 0; i < n; ++i) out.push_back(i < 8 ? std::uint8_t(v >> (8 * i)) : 0);
     }
-    void Raw(std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
+    // Byte by byte: GCC 12 at -O3 misreads a ranged insert here as an
+    // overflow (-Wstringop-overflow).
+    void Raw(std::string_view s) {
+        out.reserve(out.size() + s.size());
+        for (char c : s) out.push_back(std::uint8_t(c));
+    }
     void ShortName(std::string_view s) {
         if (s.size() > 255) throw LayoutError("name longer than 255 bytes: " + std::string(s));
         U8(std::uint8_t(s.size()));
