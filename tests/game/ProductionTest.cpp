@@ -83,7 +83,7 @@ TEST_F(ProductionTest, EachLevelSetsItsLinesTimesLimitsAndNextPrice) {
             EXPECT_EQ(f.state.*e.timeVar, e.seconds) << "line " << e.line;
             EXPECT_EQ(line->Capacity(), e.capacity) << "line " << e.line;
             // Every widget lies on its building, where the pointer shows it.
-            const RectI& r = b.Spec().rect;
+            const RectI& r = b.Info().rect;
             EXPECT_TRUE(r.Contains(int(line->X), int(line->Y)) &&
                         r.Contains(int(line->X) + TIndikator::kWidth - 1, int(line->Y) + TIndikator::kHeight - 1))
                 << "line " << e.line;

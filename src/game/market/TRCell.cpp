@@ -41,6 +41,17 @@ void Plain(TSpriteEx* s) {
     if (s) s->SetColor(255, 255, 255, 255);
 }
 
+// A stall's button: grey and deaf while its stall is locked.
+void MoveStallButton(TSpriteEx& button) {
+    if (button.Locked) {
+        button.HitRect = {};
+        Grey(&button);
+    } else {
+        Plain(&button);
+        button.PublishHitRect();
+    }
+}
+
 }  // namespace
 
 const char* MarketProductName(int stockIndex) {
@@ -74,15 +85,7 @@ TQuantityButton::TQuantityButton(TSprite* parent, const char* off, const char* o
     Locked = true;
 }
 
-void TQuantityButton::DoMove(double) {
-    if (Locked) {
-        HitRect = {};
-        SetColor(140, 140, 140, 200);
-    } else {
-        SetColor(255, 255, 255, 255);
-        PublishHitRect();
-    }
-}
+void TQuantityButton::DoMove(double) { MoveStallButton(*this); }
 
 void TQuantityButton::OnMouseEnter() { SetImageName(on_); }
 void TQuantityButton::OnMouseLeave() { SetImageName(off_); }
@@ -95,15 +98,7 @@ TbtnUpDown::TbtnUpDown(TSprite* parent, GameServices& services) : TSpriteEx(pare
     Locked = true;
 }
 
-void TbtnUpDown::DoMove(double) {
-    if (Locked) {
-        HitRect = {};
-        SetColor(140, 140, 140, 200);
-    } else {
-        SetColor(255, 255, 255, 255);
-        PublishHitRect();
-    }
-}
+void TbtnUpDown::DoMove(double) { MoveStallButton(*this); }
 
 void TbtnUpDown::OnLMouseDown() {
     svc_.PlayEffect(Sound::ButtonClick);

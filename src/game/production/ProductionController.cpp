@@ -72,9 +72,9 @@ TBuilding& ProductionController::CreateBuilding(int kind, int level) {
 }
 
 TIndikator& ProductionController::AddLine(TBuilding& building, int k) {
-    const LineSpec& spec = LineOf(building.Kind, k);
-    auto& line = svc_.Scene.Create<TIndikator>(svc_, *this, spec.code, building.X + 60,
-                                               building.Y + float(building.Height) + spec.dy);
+    const LineInfo& info = LineOf(building.Kind, k);
+    auto& line = svc_.Scene.Create<TIndikator>(svc_, *this, info.code, building.X + 60,
+                                               building.Y + float(building.Height) + info.dy);
     line.SetZ(kLineZ);
     building.Lines[k] = &line;
     return line;
@@ -142,10 +142,10 @@ void ProductionController::BuildButtonsFree() {
 
 void ProductionController::BuyBuilding(int kind) {
     GameState& s = svc_.State;
-    const BuildingSpec& spec = BuildingOf(kind);
-    if (!(s.*spec.built) && !GetBuilding(kind) && s.Money - spec.price >= 0) {
-        s.Money -= spec.price;
-        s.*spec.built = true;
+    const BuildingInfo& info = BuildingOf(kind);
+    if (!(s.*info.built) && !GetBuilding(kind) && s.Money - info.price >= 0) {
+        s.Money -= info.price;
+        s.*info.built = true;
         s.GameStage = 2;
         CreateBuilding(kind, 1);
         CreateBuildingUpgrade(kind);
@@ -159,8 +159,8 @@ void ProductionController::BuyBuilding(int kind) {
 }
 
 TUpgrade& ProductionController::CreateBuildingUpgrade(int kind) {
-    const BuildingSpec& spec = BuildingOf(kind);
-    auto& button = svc_.Scene.Create<TUpgrade>(svc_, field_, *this, kind + 4, spec.upgradeX, spec.upgradeY);
+    const BuildingInfo& info = BuildingOf(kind);
+    auto& button = svc_.Scene.Create<TUpgrade>(svc_, field_, *this, kind + 4, info.upgradeX, info.upgradeY);
     button.SetZ(kUpgradeZ);
     switch (kind) {
         case Building::Elevator: ElevatorUpgradeBtn = &button; break;
@@ -174,13 +174,13 @@ TUpgrade& ProductionController::CreateBuildingUpgrade(int kind) {
 void ProductionController::UpgradeBuilding(TBuilding& building) {
     if (building.Level >= 3) return;
     GameState& s = svc_.State;
-    const BuildingSpec& spec = building.Spec();
+    const BuildingInfo& info = building.Info();
     building.Level += 1;
     const int level = building.Level;
-    if (level == 2 && spec.upgrade1) s.*spec.upgrade1 = true;
-    if (level == 3 && spec.upgrade2) s.*spec.upgrade2 = true;
-    for (int k = 2; k <= spec.lineCount; ++k) {
-        const LineSpec& line = LineOf(spec.kind, k);
+    if (level == 2 && info.upgrade1) s.*info.upgrade1 = true;
+    if (level == 3 && info.upgrade2) s.*info.upgrade2 = true;
+    for (int k = 2; k <= info.lineCount; ++k) {
+        const LineInfo& line = LineOf(info.kind, k);
         if (line.fromLevel != level || building.Line(k)) continue;
         AddLine(building, k);  // shown at once; hidden when the pointer leaves
         OpenStall(line.output);

@@ -11,7 +11,7 @@ using S = GameState;
 
 // Every line of every building. The mill shows its lines top to bottom in
 // the order 1, 3, 2, 4, 5 (the widgets are placed by dy).
-const LineSpec kLines[kLineCount + 1] = {
+const LineInfo kLines[kLineCount + 1] = {
     {},
     {1, Building::Elevator, 1, 1, 0, 1, {5, 3, 1}, {4, 6, 12}, -90, &S::ElevatorTime},
     {2, Building::Melnica, 1, 1, 1, 2, {7, 4, 1}, {4, 6, 12}, -90, &S::MelnicaTime1},
@@ -27,7 +27,7 @@ const LineSpec kLines[kLineCount + 1] = {
     {12, Building::Makaron, 3, 3, 6, 12, {0, 0, 5}, {0, 0, 4}, 10, &S::MakaronTime3},
 };
 
-const BuildingSpec kBuildings[Building::Count + 1] = {
+const BuildingInfo kBuildings[Building::Count + 1] = {
     {},
     {Building::Elevator, "elevator", "elevator.mp3", 70, 10, {110, 60, 335, 270}, 1, 1, 800, {1000, 2000},
      &S::ElevatorUpgradePrice, &S::GrainMade, &S::ElevatorBuilt, nullptr, nullptr, "btn_elevator.image", 515, 180,
@@ -51,18 +51,18 @@ const char* const kProductIcons[kProductCount] = {
 
 }  // namespace
 
-const LineSpec& LineOf(int code) {
+const LineInfo& LineOf(int code) {
     if (code < 1 || code > kLineCount) throw std::out_of_range("no production line " + std::to_string(code));
     return kLines[code];
 }
 
-const LineSpec& LineOf(int building, int line) {
-    const BuildingSpec& b = BuildingOf(building);
+const LineInfo& LineOf(int building, int line) {
+    const BuildingInfo& b = BuildingOf(building);
     if (line < 1 || line > b.lineCount) throw std::out_of_range("no line " + std::to_string(line));
     return kLines[b.firstCode + line - 1];
 }
 
-const BuildingSpec& BuildingOf(int kind) {
+const BuildingInfo& BuildingOf(int kind) {
     if (!Building::Valid(kind)) throw std::out_of_range("no building kind " + std::to_string(kind));
     return kBuildings[kind];
 }

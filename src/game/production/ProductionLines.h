@@ -21,7 +21,7 @@ constexpr bool Valid(int kind) { return kind >= Elevator && kind <= Makaron; }
 // One production line: one unit of `input` becomes one unit of `output`
 // after the line's time. Codes 1-12 name the lines of all buildings (the
 // input icon's Kind); the output icon's Kind is the code + 100.
-struct LineSpec {
+struct LineInfo {
     int code;
     int building;
     int line;       // 1-5 within its building
@@ -35,7 +35,7 @@ struct LineSpec {
 };
 
 // One building: its picture, sound, place and rules.
-struct BuildingSpec {
+struct BuildingInfo {
     int kind;
     const char* image;  // the picture of level L is image + L + "-1.image"
     const char* sound;
@@ -59,14 +59,14 @@ constexpr int kLineCount = 12;
 constexpr int kBuildingSize = 300;
 
 // By code 1-12, and by building kind 1-4.
-const LineSpec& LineOf(int code);
-const LineSpec& LineOf(int building, int line);
-const BuildingSpec& BuildingOf(int kind);
+const LineInfo& LineOf(int code);
+const LineInfo& LineOf(int building, int line);
+const BuildingInfo& BuildingOf(int kind);
 
 // The icon of a product: "ico_" + its key + ".image".
 const char* ProductIcon(int stockIndex);
 
 // Whether line k of a building exists at a level.
-inline bool LineExists(const LineSpec& l, int level) { return level >= l.fromLevel; }
+inline bool LineExists(const LineInfo& l, int level) { return level >= l.fromLevel; }
 
 }  // namespace zelgara

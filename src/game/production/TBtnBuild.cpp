@@ -11,11 +11,11 @@ namespace zelgara {
 
 TBtnBuild::TBtnBuild(TSprite* parent, GameServices& services, ProductionController& production, int kind)
     : TSpriteEx(parent), svc_(services), production_(production) {
-    const BuildingSpec& spec = BuildingOf(kind);
+    const BuildingInfo& info = BuildingOf(kind);
     Kind = kind;
-    SetImageName(spec.buttonImage);
-    X = spec.buttonX;
-    Y = spec.buttonY;
+    SetImageName(info.buttonImage);
+    X = info.buttonX;
+    Y = info.buttonY;
     Width = 170;
     Height = 198;
     Group = Group::Buildings;

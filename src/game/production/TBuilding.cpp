@@ -31,34 +31,34 @@ constexpr float kFrameSpeed = 0.3f;
 
 TBuilding::TBuilding(TSprite* parent, GameServices& services, int kind, int level)
     : TAnimatedSprite(parent), svc_(services) {
-    const BuildingSpec& spec = BuildingOf(kind);
+    const BuildingInfo& info = BuildingOf(kind);
     Kind = kind;
     Level = std::uint8_t(level);
     Width = Height = kBuildingSize;
-    X = spec.x;
-    Y = spec.y;
+    X = info.x;
+    Y = info.y;
     Group = Group::Buildings;
     // Under the line widgets, the upgrade buttons and the construction shop.
     SetZ(0);
     SetAnim(AnimationKey(kind, ClampedLevel()), 0, kFrames, kFrameSpeed, true, false, true, Forward);
 }
 
-const BuildingSpec& TBuilding::Spec() const { return BuildingOf(Kind); }
+const BuildingInfo& TBuilding::Info() const { return BuildingOf(Kind); }
 
 TIndikator* TBuilding::Line(int k) const { return k >= 1 && k <= 5 ? Lines[k].Get() : nullptr; }
 
 void TBuilding::ApplyLevel() {
     GameState& s = svc_.State;
-    const BuildingSpec& spec = Spec();
+    const BuildingInfo& info = Info();
     const int level = ClampedLevel();
-    for (int k = 1; k <= spec.lineCount; ++k) {
-        const LineSpec& line = LineOf(Kind, k);
+    for (int k = 1; k <= info.lineCount; ++k) {
+        const LineInfo& line = LineOf(Kind, k);
         if (!LineExists(line, level)) continue;
         s.*line.timeVar = line.time[level - 1];
         if (TIndikator* widget = Line(k)) widget->OutIco->Capacity = line.capacity[level - 1];
     }
     // At the top level the price keeps its last value: nothing is left to buy.
-    if (level < 3) s.*spec.upgradePriceVar = spec.upgradePrice[level - 1];
+    if (level < 3) s.*info.upgradePriceVar = info.upgradePrice[level - 1];
 }
 
 void TBuilding::ApplyAnimation() {
@@ -75,7 +75,7 @@ void TBuilding::DoMove(double moveCount) {
     // The construction shop lies over the buildings: while it is open they
     // take no pointer, so a click on the shop never reaches a line below it.
     if (Visible && !svc_.State.BuildMenuOpen) {
-        const RectI& r = Spec().rect;
+        const RectI& r = Info().rect;
         HitRect = r;
     } else {
         HitRect = {};
@@ -94,10 +94,10 @@ void TBuilding::DoMove(double moveCount) {
 
 void TBuilding::RunLine(TIndikator& line, int k) {
     GameState& s = svc_.State;
-    const LineSpec& spec = LineOf(line.Code());
-    const std::string sound = Spec().sound;
+    const LineInfo& info = LineOf(line.Code());
+    const std::string sound = Info().sound;
     line.Fill = line.Queue() * line.FillStep;
-    line.InIco->Count = std::uint16_t(s.Stock[spec.input] & 0xFFFF);
+    line.InIco->Count = std::uint16_t(s.Stock[info.input] & 0xFFFF);
     if (line.Queue() == 0) {
         line.Running = false;
         if (k == 1 && SoundOn) {
@@ -116,12 +116,12 @@ void TBuilding::RunLine(TIndikator& line, int k) {
     if (!line.Running) {
         line.StartTick = s.GameTicks;
         line.Running = true;
-    } else if (IntervalElapsed(line.StartTick, s.*spec.timeVar, s.GameTicks)) {
+    } else if (IntervalElapsed(line.StartTick, s.*info.timeVar, s.GameTicks)) {
         // The next unit starts on the following tick.
         line.Running = false;
         line.SetQueue(line.Queue() - 1);
-        s.Stock[spec.output] += 1;
-        s.*Spec().counter += 1;
+        s.Stock[info.output] += 1;
+        s.*Info().counter += 1;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace zelgara {
 
 struct GameServices;
-struct BuildingSpec;
+struct BuildingInfo;
 class TIndikator;
 
 // A processing building on the buildings screen. It runs its production
@@ -25,7 +25,7 @@ public:
     // The building's sound was started and not yet stopped by it.
     bool SoundOn = false;
 
-    const BuildingSpec& Spec() const;
+    const BuildingInfo& Info() const;
     TIndikator* Line(int k) const;
     // The level kept within 1-3.
     int ClampedLevel() const { return Level < 1 ? 1 : Level > 3 ? 3 : Level; }

@@ -80,7 +80,7 @@ void TIndIco::Fields(FieldVisitor& out) {
 TIndikator::TIndikator(TSprite* parent, GameServices& services, ProductionController& production, int code,
                        float x, float y)
     : TSpriteEx(parent) {
-    const LineSpec& spec = LineOf(code);
+    const LineInfo& info = LineOf(code);
     Kind = code;
     SetImageName("nill");
     Width = kWidth;
@@ -91,10 +91,10 @@ TIndikator::TIndikator(TSprite* parent, GameServices& services, ProductionContro
     TSpriteEngine& scene = Engine();
     Back = &MakePart(*this, "indikator.back", kWidth, kHeight);
     InIco = &scene.CreateUnder<TIndIco>(this, services, production, *this);
-    InIco->SetImageName(ProductIcon(spec.input));
+    InIco->SetImageName(ProductIcon(info.input));
     InIco->Kind = code;
     OutIco = &scene.CreateUnder<TIndIco>(this, services, production, *this);
-    OutIco->SetImageName(ProductIcon(spec.output));
+    OutIco->SetImageName(ProductIcon(info.output));
     OutIco->Kind = code + 100;
     OutIco->Capacity = 4;
     BarFrame = &MakePart(*this, "indikator.frame", 99, 19);
