@@ -157,4 +157,21 @@ void TSpriteEngine::DispatchMouse(const InputEvent& ev) {
     }
 }
 
+void TSpriteEngine::MouseCovered(const InputEvent& ev) {
+    cursorX_ = ev.x;
+    cursorY_ = ev.y;
+    if (!MouseDispatch) return;
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        TSprite* sprite = objects_[i].get();
+        TSpriteEx* s = sprite ? sprite->AsSpriteEx() : nullptr;
+        if (!s) continue;
+        if (ev.type == InputType::LeftUp) s->Pressed = false;
+        if (s->Hovered) {
+            s->OnMouseLeave();
+            s->Hovered = false;
+        }
+    }
+}
+
 }  // namespace zelgara

@@ -68,6 +68,10 @@ public:
 
     // Mouse events as they arrive. The point is in the game's 1024 x 768 space.
     void DispatchMouse(const InputEvent& event);
+    // A mouse event that something over the scene (a dialog) took: every
+    // hovered object loses the pointer, and a left release still releases
+    // every pressed one, as if the pointer were outside them all.
+    void MouseCovered(const InputEvent& event);
     bool MouseDispatch = true;
     // Where the pointer was last seen.
     int CursorX() const { return cursorX_; }
