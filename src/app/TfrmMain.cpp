@@ -682,6 +682,8 @@ void TfrmMain::SetSoundVolume(const std::string& key, int volume) {
     if (sounds_) sounds_->SetVolume(key, volume);
 }
 
+bool TfrmMain::SoundPlaying(const std::string& key) const { return sounds_ && sounds_->IsPlaying(key); }
+
 void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); }
 
 bool TfrmMain::HasSavedGame() const {

@@ -125,6 +125,7 @@ public:
     void PlaySound(const std::string& key, bool looped) override;
     void StopSound(const std::string& key) override;
     void SetSoundVolume(const std::string& key, int volume) override;
+    bool SoundPlaying(const std::string& key) const override;
     void SetCursor(int number) override;
     // GameHost: the current player's saved game. A failure shows
     // "Ошибка при сохранении! Перезапустите игру!" and keeps the previous file.

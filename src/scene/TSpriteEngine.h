@@ -92,7 +92,6 @@ private:
     friend class TSprite;
     void Adopt(std::unique_ptr<TSprite> sprite);
     void Register(std::unique_ptr<TSprite> sprite);
-    void Unregister(TSprite* sprite);
     // The objects of every class that `matches` accepts (tested once per
     // class), merged back into creation order.
     template <class Pred>
@@ -109,6 +108,7 @@ private:
     }
     static void SortBySerial(std::vector<TSprite*>& list);
     void MarkDead(TSprite* sprite) { dead_.push_back(sprite); }
+    std::uint64_t NextPlacement() { return ++placements_; }
     void MoveTree(TSprite* sprite, double moveCount);
     void CountDraw() { ++drawCount_; }
 
@@ -119,6 +119,7 @@ private:
     // Registered objects by their own class, each list in creation order.
     std::unordered_map<std::type_index, std::vector<TSprite*>> byClass_;
     std::uint64_t nextSerial_ = 1;
+    std::uint64_t placements_ = 0;
     int drawCount_ = 0;
     int cursorX_ = 0, cursorY_ = 0;
 };
