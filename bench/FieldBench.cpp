@@ -69,6 +69,7 @@ bool StartBusyField(TfrmMain& main, benchmark::State& state) {
 
 void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
     if (!StartBusyField(main, state)) return;
     // Tilling and reaping take 300 ticks at level 1: the 250 measured ticks
@@ -123,6 +124,7 @@ void RunWorking(benchmark::State& state, TfrmMain& main) {
 // A new game with the buildings alone: what production costs a tick.
 void BM_ProcessTickFourBuildingsWorking(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
     if (!main.FormCreate()) {
         state.SkipWithError("start-up failed (is the media built?)");
@@ -137,6 +139,7 @@ BENCHMARK(BM_ProcessTickFourBuildingsWorking)->Unit(benchmark::kMicrosecond)->It
 // The late game: the busy level-3 field and the four buildings working.
 void BM_ProcessTickLateGame(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
     if (!StartBusyField(main, state)) return;
     RunWorking(state, main);
@@ -163,6 +166,7 @@ bool StartDeal(TfrmMain& main, benchmark::State& state) {
 // The late game with a deal running and three offers made.
 void BM_ProcessTickLateGameWithDeal(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
     if (!StartBusyField(main, state) || !StartDeal(main, state)) return;
     RunWorking(state, main);
@@ -174,6 +178,7 @@ BENCHMARK(BM_ProcessTickLateGameWithDeal)->Unit(benchmark::kMicrosecond)->Iterat
 // timer moved on their own, in a tick between whole seconds (the usual one).
 void BM_ContractObjectsMove(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 7);
     if (!StartBusyField(main, state) || !StartDeal(main, state)) return;
     std::vector<TSprite*> objects;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace zelgara;
 
@@ -44,9 +45,10 @@ private:
 struct Game {
     NullPlatform platform{kData};
     TfrmMain main{platform, 7};
-    Game(benchmark::State& state) {
+    explicit Game(benchmark::State& state, int walkers = 2000) {
+        platform.audio.SetRecordCalls(false);
         if (!main.FormCreate()) state.SkipWithError("start-up failed (is the media built?)");
-        for (int i = 0; i < 2000; ++i) main.Engine().Create<Walker>(i);
+        for (int i = 0; i < walkers; ++i) main.Engine().Create<Walker>(i);
     }
 };
 
@@ -56,6 +58,38 @@ void BM_ProcessTick2000Objects(benchmark::State& state) {
     state.counters["objects"] = g.main.Engine().Count();
 }
 BENCHMARK(BM_ProcessTick2000Objects)->Unit(benchmark::kMicrosecond);
+
+// Objects coming and going: every tick 1 % of the walkers die and as many
+// new ones take a random depth; the tick frees the dead, and the frame reads
+// the depth order. The time per object should not grow with their number.
+void BM_TickWithChurn(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Game g(state, count);
+    TSpriteEngine& engine = g.main.Engine();
+    std::vector<TSprite*> walkers;
+    for (TSprite* s : engine.All<Walker>()) walkers.push_back(s);
+    std::uint32_t seed = 7;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const int churn = std::max(1, count / 100);
+    for (auto _ : state) {
+        for (int k = 0; k < churn; ++k) {
+            std::size_t i = next(std::uint32_t(walkers.size()));
+            walkers[i]->Die();
+            Walker& w = engine.Create<Walker>(int(next(1000)));
+            w.SetZ(int(next(64)));
+            walkers[i] = &w;
+        }
+        g.main.ProcessTick();
+        benchmark::DoNotOptimize(engine.DrawList().data());
+    }
+    state.counters["objects"] = engine.Count();
+    state.counters["ns_per_object"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TickWithChurn)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void BM_MouseMoveDispatch2000Objects(benchmark::State& state) {
     Game g(state);
