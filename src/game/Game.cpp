@@ -19,7 +19,7 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
       Contracts(Services, Screens, Messages),
       Market(Services),
       Rewards(Services, Screens),
-      Tutorial(Services, Screens, Field, Contracts) {
+      Tutorial(Services, Screens, Contracts) {
     // A building bought or raised opens the stalls of the products it adds.
     Production.UnlockCell = [this](int stockIndex) { Market.UnlockCell(stockIndex); };
 }

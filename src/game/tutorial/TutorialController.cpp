@@ -2,7 +2,6 @@
 
 #include "game/GameServices.h"
 #include "game/contracts/ContractController.h"
-#include "game/field/FieldController.h"
 #include "game/field/TBag.h"
 #include "game/field/TPole.h"
 #include "game/field/TPshenica.h"
@@ -164,9 +163,9 @@ const TutorialController::StepRule& TutorialController::RuleOf(int step) {
     return kSteps[step - 1];
 }
 
-TutorialController::TutorialController(GameServices& services, ScreenController& screens, FieldController& field,
+TutorialController::TutorialController(GameServices& services, ScreenController& screens,
                                        ContractController& contracts)
-    : svc_(services), screens_(screens), field_(field), contracts_(contracts) {}
+    : svc_(services), screens_(screens), contracts_(contracts) {}
 
 void TutorialController::Create() {
     // One hint at a time, whatever a previous game left.

@@ -6,7 +6,6 @@ namespace zelgara {
 
 struct GameServices;
 class ContractController;
-class FieldController;
 class ScreenController;
 class Ttutorial;
 
@@ -21,8 +20,7 @@ public:
     static constexpr int kFirstStep = 1;
     static constexpr int kDone = 19;
 
-    TutorialController(GameServices& services, ScreenController& screens, FieldController& field,
-                       ContractController& contracts);
+    TutorialController(GameServices& services, ScreenController& screens, ContractController& contracts);
 
     // The bubble of a new game, with its welcome, at step 1.
     void Create();
@@ -37,8 +35,6 @@ public:
 
     SpriteRef<Ttutorial> Tutorial;
 
-    GameServices& Services() const { return svc_; }
-
 private:
     enum class Until;
     enum class Also;
@@ -52,7 +48,6 @@ private:
 
     GameServices& svc_;
     ScreenController& screens_;
-    FieldController& field_;
     ContractController& contracts_;
 };
 
