@@ -3,6 +3,7 @@
 #include "app/TChangePlayer.h"
 #include "app/TLoading.h"
 #include "app/TMainMenuBtn.h"
+#include "game/messages/TGameMessage.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
 #include "gui/ACtrlButtons.h"
@@ -515,7 +516,11 @@ void TfrmMain::OpenAddPlayer() {
 }
 
 void TfrmMain::ShowProfileMessage(const char* text) {
-    game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    // Over the menu's sky and banner: the big font, gold with a dark ring.
+    m.FontIndex = Font::Black18;
+    m.TextColor = {255, 233, 138, 255};
+    m.OutlineColor = {74, 44, 23, 255};
 }
 
 void TfrmMain::SavePlayerList() {
