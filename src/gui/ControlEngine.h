@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -154,6 +155,12 @@ public:
 // with every control below the form (class, name, geometry, Visible,
 // Enabled, Text and Position, Checked, ItemIndex, Lines where they apply).
 std::string FormsJson(std::span<const TCustomEngine* const> engines);
+
+// One property of a control as text, for the scenario tool's `expect`:
+// Left, Top, Width, Height, Visible, Enabled, Text, Modal (forms),
+// Position (sliders, progress bars), Checked (check boxes), ItemIndex and
+// Lines (list boxes; the lines joined by "|"). Nothing for another name.
+std::optional<std::string> PropertyText(const TAControl& control, std::string_view property);
 
 // JSON string literal of a UTF-8 text.
 void AppendJsonString(std::string& out, std::string_view text);
