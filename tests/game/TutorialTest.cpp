@@ -5,6 +5,7 @@
 #include "game/field/TBag.h"
 #include "game/field/TPole.h"
 #include "game/field/TPshenica.h"
+#include "game/rewards/TRewardWindow.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
 #include "game/tutorial/Ttutorial.h"
@@ -267,6 +268,30 @@ TEST_F(TutorialTest, ClickingTheBubbleOnATaskStepOnlyHidesItUntilTheNextAdvance)
     Tick();
     EXPECT_EQ(state.TutorialStep, 3);
     EXPECT_TRUE(Hint()->Visible);
+}
+
+TEST_F(TutorialTest, ARewardWhileTheBubblePointsAtTheRewardsButtonLeavesTheBubble) {
+    state.InGame = true;
+    state.TutorialStep = 10;
+    state.QuestsDone = 1;
+    Tick();
+    ASSERT_EQ(state.TutorialStep, 11);
+    ASSERT_EQ(Hint()->Group, "rewards");
+    // The first hour of play is up: its reward's window hides the gallery.
+    state.PlaySeconds = 3600;
+    Tick();
+    ASSERT_TRUE(state.RewardGot[15]);
+    Tick();
+    ASSERT_NE(Hint(), nullptr);
+    EXPECT_FALSE(Hint()->Dead());
+    // The window's OK, then the rewards button: the step moves on there.
+    Mouse(InputType::LeftDown, 280 + 233, 100 + 530);
+    Tick();
+    EXPECT_FALSE(state.RewardWindowOpen);
+    game.Screens.ShowRewardsScreen();
+    Tick();
+    EXPECT_EQ(state.TutorialStep, 12);
+    EXPECT_EQ(All<TReward>().size(), 2u);
 }
 
 }  // namespace
