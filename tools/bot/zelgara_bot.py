@@ -103,6 +103,9 @@ def summary(player, play, status, reason, seconds, args):
     if play is not None:
         print("  контракты: выполнено %d, сорвано %d, отложено %d; пшеницы собрано %d" % (
             play.contracts_done, play.contracts_failed, play.offers_declined, play.harvested))
+        print("  предложений контрактов замечено %d" % play.offers_seen)
+        print("  время по экранам: %s" % ", ".join("%s %s" % (k, G.clock_text(t)) for k, t in sorted(
+            play.screen_time.items(), key=lambda kv: -kv[1])))
         print("  рынок: продано %d ед. примерно на %d золота" % (play.market_units, play.market_money))
         print("  загружено в линии: зерно %(grain)d, мука %(flour)d, хлеб %(bakery)d, макароны %(pasta)d" % play.made)
         if player.view is not None:

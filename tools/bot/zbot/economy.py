@@ -107,12 +107,11 @@ class Economy:
         return any(self.pushing(other) for other in G.LINE_OF_PRODUCT.values()
                    if other.src == line.dst and other.dst != line.dst)
 
-    def line_wants(self, line, stock, clock, deal_need):
+    def line_wants(self, line, stock, queue, deal_need):
         """Units the line would take now: for the deal, then to stay full
         while it pushes a goal."""
         level = self.level(line.building)
         cap = line.cap(level)
-        queue = self.lines.queue(line.dst, clock)
         want = 0
         if deal_need[line.dst] > 0:
             want = max(0, deal_need[line.dst] - stock[line.dst] - queue)
@@ -144,7 +143,7 @@ class Economy:
             need += elevator.cap(self.level("elevator"))
         return max(0, need - stock[G.WHEAT])
 
-    def plan_loads(self, lines_seen, stock, clock):
+    def plan_loads(self, lines_seen, stock, clock, record=True):
         """How many units to load into each line, given the queues just read
         (output product -> queue). Shared inputs go round-robin, the deal's
         lines first."""
@@ -160,8 +159,9 @@ class Economy:
         for product, queue in lines_seen.items():
             line = G.LINE_OF_PRODUCT[product]
             level = self.level(line.building)
-            self.lines.update(product, queue, clock, line.time(level) * 60 + 1)
-            wants[product] = self.line_wants(line, stock, clock, need)
+            if record:
+                self.lines.update(product, queue, clock, line.time(level) * 60 + 1)
+            wants[product] = self.line_wants(line, stock, queue, need)
         loads = {p: 0 for p in wants}
         order = sorted(wants, key=lambda p: (need[p] <= 0, DOWNSTREAM_FIRST.index(p)))
         progress = True

@@ -153,6 +153,11 @@ class FreePlay:
         self.eco = Economy(self)
         self.stalls = {}                  # product -> (units on sale, price) as left
         self.market_units = 0
+        self.slot_seen = {}
+        self.visits = {}                  # building -> visits, to read its panel now and then
+        self.offers_seen = 0
+        self.screen_time = {}             # game ticks spent looking at each screen
+        self.last_look = None
         self.market_money = 0
         self.waited = set()               # offer slots let go with Wait
         self.opened_slot = None
@@ -168,6 +173,10 @@ class FreePlay:
             return
         self.track_deal(v)
         screen = v.screen()
+        if self.last_look is not None:
+            prev_screen, prev_clock = self.last_look
+            self.screen_time[prev_screen] = self.screen_time.get(prev_screen, 0) + self.p.clock - prev_clock
+        self.last_look = (screen, self.p.clock)
         self.p.trace("%s деньги %d склад %s коса %d сделка %s" % (
             screen, v.money, v.stock, self.scythe_load,
             self.deal.missing if self.deal else None))
@@ -255,9 +264,13 @@ class FreePlay:
             self.p.click(ok, HARMLESS | {"TQForm"})
             self.p.wait(1)
             after = self.p.look()
-            if after.has("TQTimer") and not after.has("TQForm"):
+            # Accepted: the window closed and the deposit left the purse (a
+            # reward window may hide the deal timer for the moment).
+            if not after.has("TQForm") and (after.has("TQTimer") or after.money <= v.money - deposit):
                 self.deal = Deal(terms, self.p.clock)
-                self.deal.update(after.first("TQTimer"), self.p.clock)
+                timer = after.first("TQTimer")
+                if timer is not None:
+                    self.deal.update(timer, self.p.clock)
                 self.p.trace("контракт принят: %s" % self.deal_text(terms))
                 if any(p != G.WHEAT for p, _ in self.deal.products()):
                     self.next_build = 0
@@ -288,6 +301,16 @@ class FreePlay:
             return False
         return self.producible(line.src)
 
+    def count_offers(self, v):
+        for o in v.all("TQDogovor"):
+            if o.get("Accepted"):
+                continue
+            x, left = int(o.x), o.get("SecondsLeft", 0)
+            prev = self.slot_seen.get(x)
+            if prev is None or left > prev:
+                self.offers_seen += 1
+            self.slot_seen[x] = left
+
     def offer_to_open(self, v):
         if self.deal is not None or v.has("TQTimer"):
             return None
@@ -312,6 +335,7 @@ class FreePlay:
 
     def farm(self, v):
         self.read_farm(v)
+        self.count_offers(v)
         if self.p.clock >= self.next_status:
             self.next_status = self.p.clock + 10 * 3600
             self.p.note("деньги %d, склад %s, коса %d, контракты %d/%d, пшеница %d, линии %s, здания %s" % (
@@ -423,6 +447,9 @@ class FreePlay:
         reap_t = G.HARVEST_TIME[self.levels["sbor"]] * 60 + 2
         cap = G.SCYTHE_CAP[self.levels["sbor"]]
         budget = BATCH_TICKS
+        if self.deal is not None and self.buildings and self.wants_build_visit(v):
+            # A deal waits for the lines: be back at the buildings in time.
+            budget = max(120, min(budget, self.next_build - now))
         spent = 0
         acted = False
         room = G.SKLAD_CAP[self.levels["sklad"]] - v.stock_total
@@ -598,8 +625,7 @@ class FreePlay:
         self.market_selling = selling
         self.next_market = self.p.clock + 30 * 60
         self.pending = None
-        self.p.wait(1)
-        self.back_to_farm(self.p.look())
+        self.back_to_farm(v)
 
     def price_for(self, product, on_sale, price, mood):
         """A few units wait at the top price, which is always above demand:
@@ -696,7 +722,7 @@ class FreePlay:
                 return
         self.load_lines(v)
         self.pending = None
-        self.back_to_farm(self.p.look())
+        self.back_to_farm(v)
 
     def read_buildings(self, v):
         for b in G.BUILDINGS:
@@ -705,37 +731,45 @@ class FreePlay:
                 self.buildings[b.key] = o.get("Level", 1)
 
     def load_lines(self, v):
-        """Hover each building, read its lines' queues, load what is wanted."""
+        """Point at each building to show its lines and load what is wanted.
+        The queues are run forward from the last time they were read; every
+        few visits a building's panel is read again."""
         stock = list(v.stock)
+        now = self.p.clock
         for b in G.BUILDINGS:
             level = self.buildings.get(b.key)
             if level is None:
                 continue
+            lines = [ln for ln in b.lines if level >= ln.from_level]
+            queues = {ln.dst: self.eco.lines.queue(ln.dst, now) for ln in lines}
+            loads = self.eco.plan_loads(queues, stock, now, record=False)
+            if not any(loads.values()):
+                continue
             x0, y0, x1, y1 = b.rect
             self.p.move_to((x0 + x1) // 2, y0 + 8)
             self.p.wait(1)
-            hv = self.p.look()
-            if hv.has("TRewardWindow"):
-                return
-            icons = {o.kind: o for o in hv.all("TIndIco")}
-            seen = {}
-            for line in b.lines:
-                out = icons.get(100 + line.dst)
-                if level >= line.from_level and out is not None:
-                    seen[line.dst] = out.get("Count", 0)
-            loads = self.eco.plan_loads(seen, stock, self.p.clock)
+            self.visits[b.key] = self.visits.get(b.key, 0) + 1
+            if self.visits[b.key] % 4 == 1 or any(ln.dst not in self.eco.lines.seen for ln in lines):
+                hv = self.p.look()
+                if hv.has("TRewardWindow"):
+                    return
+                icons = {o.kind: o for o in hv.all("TIndIco")}
+                for ln in lines:
+                    out = icons.get(100 + ln.dst)
+                    if out is not None:
+                        queues[ln.dst] = out.get("Count", 0)
+                loads = self.eco.plan_loads(queues, stock, self.p.clock, record=False)
             for product, n in loads.items():
                 line = G.LINE_OF_PRODUCT[product]
-                out = icons[100 + product]
+                x, y = G.load_button(line)
                 for _ in range(n):
-                    self.p.click(out)
+                    self.p.click_at(x, y)
                 stock[line.src] -= n
                 self.made[goal_of(product)] += n
-                if n:
-                    self.eco.lines.update(product, seen[product] + n, self.p.clock,
-                                          line.time(level) * 60 + 1)
+                self.eco.lines.update(product, queues[product] + n, self.p.clock, line.time(level) * 60 + 1)
         self.p.move_to(512, 700)
         soon = self.eco.next_visit(stock, self.p.clock)
         rush = self.deal is not None and any(p != G.WHEAT and n > 0 for p, n in self.deal.missing.items())
-        gap = 10 * 60 if rush else 40 * 60
+        gap = 5 * 60 if rush else 30 * 60
         self.next_build = max(self.p.clock + gap, soon if soon else self.p.clock + 1800)
+

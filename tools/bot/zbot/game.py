@@ -37,8 +37,9 @@ class Line:
 
 
 class Building:
-    def __init__(self, key, cls, build_kind, upgrade_kind, price, rect, lines):
+    def __init__(self, key, cls, build_kind, upgrade_kind, price, pos, rect, lines):
         self.key = key
+        self.pos = pos                    # top-left corner of its picture
         self.cls = cls
         self.build_kind = build_kind      # its button in the construction shop
         self.upgrade_kind = upgrade_kind  # its upgrade button on the buildings page
@@ -53,28 +54,40 @@ def _lines(building, rows):
 
 # The line tables: what the lines' icons and their info show a player.
 BUILDINGS = [
-    Building("elevator", "TElevator", 1, 5, 800, (110, 60, 335, 270), _lines("elevator", [
+    Building("elevator", "TElevator", 1, 5, 800, (70, 10), (110, 60, 335, 270), _lines("elevator", [
         (1, WHEAT, GRAIN, 1, (5, 3, 1), (4, 6, 12)),
     ])),
-    Building("mill", "TMelnica", 2, 6, 1000, (395, 65, 605, 470), _lines("mill", [
+    Building("mill", "TMelnica", 2, 6, 1000, (340, 10), (395, 65, 605, 470), _lines("mill", [
         (1, GRAIN, FLOUR, 1, (7, 4, 1), (4, 6, 12)),
         (2, GRAIN, VSORT, 2, (None, 10, 5), (0, 4, 6)),
         (3, GRAIN, PSORT, 2, (None, 8, 4), (0, 4, 6)),
         (4, GRAIN, PELMEN, 3, (None, None, 5), (0, 0, 4)),
         (5, GRAIN, ELITA, 3, (None, None, 7), (0, 0, 4)),
     ])),
-    Building("bakery", "TPekarnya", 3, 7, 1500, (110, 280, 335, 590), _lines("bakery", [
+    Building("bakery", "TPekarnya", 3, 7, 1500, (70, 230), (110, 280, 335, 590), _lines("bakery", [
         (1, FLOUR, BREAD, 1, (5, 3, 1), (4, 6, 12)),
         (2, PSORT, FLATBREAD, 2, (None, 5, 3), (0, 4, 6)),
         (3, VSORT, BUNS, 3, (None, None, 5), (0, 0, 4)),
     ])),
-    Building("pasta", "TMakaron", 4, 8, 2000, (670, 280, 910, 590), _lines("pasta", [
+    Building("pasta", "TMakaron", 4, 8, 2000, (640, 230), (670, 280, 910, 590), _lines("pasta", [
         (1, VSORT, MACARONI, 1, (5, 3, 1), (4, 6, 12)),
         (2, VSORT, SPAGHETTI, 2, (None, 5, 3), (0, 4, 6)),
         (3, ELITA, ZHAYMA, 3, (None, None, 5), (0, 0, 4)),
     ])),
 ]
 BUILDING = {b.key: b for b in BUILDINGS}
+
+# Where a line's panel shows below its building's corner while the pointer
+# is over the building (the mill's five lines read 1, 3, 2, 4, 5 downwards).
+LINE_PANEL_DY = {("mill", 2): 310, ("mill", 3): 260, ("mill", 4): 360, ("mill", 5): 410,
+                 ("bakery", 2): 260, ("bakery", 3): 310, ("pasta", 2): 260, ("pasta", 3): 310}
+
+
+def load_button(line):
+    """The centre of a line's output icon, which loads one unit per click."""
+    b = BUILDING[line.building]
+    dy = LINE_PANEL_DY.get((line.building, line.number), 210)
+    return b.pos[0] + 60 + 152 + 24, b.pos[1] + dy + 2 + 23
 LINE_OF_PRODUCT = {ln.dst: ln for b in BUILDINGS for ln in b.lines}
 
 # Which counter a product's making feeds.
