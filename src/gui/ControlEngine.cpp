@@ -75,14 +75,24 @@ TCustomEngine::TCustomEngine(Canvas& canvas, Window* window, int deviceWidth, in
 }
 
 TCustomEngine::~TCustomEngine() {
-    focused_ = nullptr;
+    SetFocused(nullptr);
     mouseControl_ = nullptr;
     // Controls forget themselves on the way out; they must find the engine.
     root_.reset();
 }
 
+void TCustomEngine::SetFocused(TWControl* control) {
+    focused_ = control;
+    // The system's text input (and its input-method machinery) runs only
+    // while a control that takes text has the focus. (The control that had
+    // it may be on its way out: it is not asked.)
+    const bool now = focused_ && focused_->TakesText();
+    if (window_ && now != textInput_) window_->SetTextInput(now);
+    textInput_ = now;
+}
+
 void TCustomEngine::Forget(const TAControl* control) {
-    if (focused_ == control) focused_ = nullptr;
+    if (focused_ == control) SetFocused(nullptr);
     if (mouseControl_ == control) mouseControl_ = nullptr;
 }
 

@@ -113,7 +113,7 @@ protected:
     friend class TAControl;
     friend class TWControl;
 
-    void SetFocused(TWControl* control) { focused_ = control; }
+    void SetFocused(TWControl* control);
     void SetMouseControl(TAControl* control) { mouseControl_ = control; }
     // Called by a control that is being destroyed.
     void Forget(const TAControl* control);
@@ -139,6 +139,7 @@ private:
     FontList fonts_;
     std::unique_ptr<TWControl> root_;
     TWControl* focused_ = nullptr;
+    bool textInput_ = false;  // what the window was last told
     TAControl* mouseControl_ = nullptr;
     int mouseX_ = 0, mouseY_ = 0;
     std::uint64_t resourceGeneration_ = 0;
