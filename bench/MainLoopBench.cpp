@@ -6,12 +6,14 @@
 #include "platform/null/NullPlatform.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderDevice.h"
 #include "scene/TAnimatedSprite.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -128,6 +130,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     std::filesystem::current_path(home);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
             state.SkipWithError(SDL_GetError());
             break;
@@ -142,7 +145,11 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
             main.RenderFrame();
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(ms / 1000.0);
+            // Processor time of every thread (the window system's and the
+            // renderer's too), which a busy machine does not inflate.
+            state.counters["cpu_ms"] = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
             state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
+            state.SetLabel(static_cast<SdlRenderDevice&>(platform.Device()).RendererName());
             main.FormDestroy();
         }
         SDL_Quit();

@@ -3,6 +3,7 @@
 #include "app/TChangePlayer.h"
 #include "app/TLoading.h"
 #include "app/TMainMenuBtn.h"
+#include "game/messages/TGameMessage.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
 #include "gui/ACtrlButtons.h"
@@ -257,12 +258,6 @@ std::vector<const TCustomEngine*> TfrmMain::DialogEngines() const {
     return engines;
 }
 
-bool TfrmMain::DialogShown() const {
-    for (const TAForm* f : {dlg_.settings, dlg_.options, dlg_.select, dlg_.add})
-        if (f && f->Visible()) return true;
-    return false;
-}
-
 bool TfrmMain::RouteToDialogs(const InputEvent& event) {
     // The engine that takes an event keeps it: a click that closes one
     // dialog and opens another must not act on the new one too.
@@ -293,8 +288,8 @@ bool TfrmMain::SaveSettings() {
 void TfrmMain::ReadCurrentPlayer() {
     // The save folder and the two profile files are made where missing;
     // only regular files are read, so a FIFO in their place cannot block.
-    std::optional<std::string> name;
-    if (PrepareProfileFiles()) name = zelgara::ReadCurrentPlayer();
+    PrepareProfileFiles();
+    const std::optional<std::string> name = zelgara::ReadCurrentPlayer();
     if (!name) platform_.ShowFatalError(kProfilesUnreadable);
     State().PlayerName = name.value_or(std::string());
     if (!State().PlayerName.empty()) ShowMainMenu();
@@ -426,6 +421,8 @@ void TfrmMain::FormMouseUp(bool rightButton) {
 void TfrmMain::ToggleDisplayMode() {
     Window& window = platform_.GetWindow();
     window.SetFullScreen(!window.IsFullScreen());
+    // An open settings dialog follows Alt+Enter, so its OK does not undo it.
+    if (dlg_.fullScreen) dlg_.fullScreen->Checked = window.IsFullScreen();
 }
 
 void TfrmMain::OnWindowActivate() { State().DeviceResetPending = true; }
@@ -515,7 +512,11 @@ void TfrmMain::OpenAddPlayer() {
 }
 
 void TfrmMain::ShowProfileMessage(const char* text) {
-    game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    // Over the menu's sky and banner: the big font, gold with a dark ring.
+    m.FontIndex = Font::Black18;
+    m.TextColor = {255, 233, 138, 255};
+    m.OutlineColor = {74, 44, 23, 255};
 }
 
 void TfrmMain::SavePlayerList() {

@@ -118,8 +118,6 @@ public:
     TControlEngine& OptionsEngine() { return *optionsEngine_; }
     TControlEngine& SelectUserEngine() { return *selectUserEngine_; }
     std::vector<const TCustomEngine*> DialogEngines() const;
-    // Whether a dialog is on the screen.
-    bool DialogShown() const;
 
     // GameHost: sounds and the cursor.
     void PlaySound(const std::string& key, bool looped) override;

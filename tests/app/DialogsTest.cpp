@@ -266,6 +266,16 @@ TEST_F(DialogsTest, DeletingTheCurrentPlayerDeletesItsSaveAndEmptiesTheDefault) 
     EXPECT_EQ(Names().Lines(), std::vector<std::string>{"Вася"});
 }
 
+TEST_F(DialogsTest, AMissingLayoutStopsTheStartNamingIt) {
+    const std::string data = QuickData();
+    fs::remove(data + "selectuser.gui");
+    platform = std::make_unique<NullPlatform>(data);
+    main = std::make_unique<TfrmMain>(*platform, 42);
+    EXPECT_FALSE(main->FormCreate());
+    ASSERT_EQ(platform->fatalErrors.size(), 1u);
+    EXPECT_NE(platform->fatalErrors[0].find("selectuser.gui"), std::string::npos) << platform->fatalErrors[0];
+}
+
 TEST_F(DialogsTest, AnUnreadablePlayerListIsReported) {
     Players({}, "Маша");
     fs::remove("save/players.lst");
@@ -323,6 +333,17 @@ TEST_F(DialogsTest, SettingsTakeEffectOnOkOnlyAndWriteTheirThreeBytes) {
     const int track = main->Sounds()->IndexOf("music_01.mp3");
     ASSERT_GE(track, 0);
     EXPECT_EQ(platform->audio.State(main->Sounds()->Items()[std::size_t(track)].Handle)->volume, 50);
+    // Alt+Enter with the dialog open: the box follows, and OK keeps the mode.
+    Click(kSettings[0], kSettings[1]);
+    Key(Key::Enter, kModAlt);
+    EXPECT_TRUE(platform->GetWindow().IsFullScreen());
+    EXPECT_TRUE(full.Checked);
+    Click(Button(se, "frmSettings", "btn_ok"));
+    EXPECT_TRUE(platform->GetWindow().IsFullScreen());
+    EXPECT_EQ(FileText("settings.opt"), std::string("\x00\x32\x01", 3));
+    Key(Key::Enter, kModAlt);  // back to a window for the next start
+    Click(kSettings[0], kSettings[1]);
+    Click(Button(se, "frmSettings", "btn_ok"));
     // The next start reads them back.
     Start();
     EXPECT_EQ(main->State().SoundVolume, 0);

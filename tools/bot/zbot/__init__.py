@@ -1,0 +1,1 @@
+"""A headless player for Zelgara: drives zelgara-sim by clicks, keys and waits."""
