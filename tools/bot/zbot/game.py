@@ -100,6 +100,10 @@ PASTA_GOODS = {MACARONI, SPAGHETTI, ZHAYMA}
 SEED_SMALL = ("TSemenaSmallinShop", "TSemenaSmall", 30, 3)
 SEED_BIG = ("TSemenaBiginShop", "TSemenaBig", 140, 15)
 
+# Where the open seed shop shows the two seed bags (x, y, width, height).
+SEED_SMALL_ITEM = (50, 390, 35, 50)
+SEED_BIG_ITEM = (130, 390, 45, 58)
+
 # Tools: seconds per use and scythe capacity by level (their hover texts).
 TILL_TIME = {1: 5, 2: 3, 3: 1}
 HARVEST_TIME = {1: 5, 2: 3, 3: 1}
