@@ -13,6 +13,7 @@
 #include "game/production/TBuilding.h"
 #include "game/production/TIndikator.h"
 #include "platform/null/NullPlatform.h"
+#include "BenchScenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,54 +24,11 @@ using namespace zelgara;
 
 namespace {
 
-// A new game on a level-3 field with every plot busy.
-bool StartBusyField(TfrmMain& main, benchmark::State& state) {
-    auto home = std::filesystem::temp_directory_path() / "zelgara-bench-field";
-    std::filesystem::create_directories(home);
-    std::filesystem::current_path(home);
-    if (!main.FormCreate()) {
-        state.SkipWithError("start-up failed (is the media built?)");
-        return false;
-    }
-    Game& game = main.GetGame();
-    main.State().NewGameRequested = true;
-    main.StartLoadedGame();
-    game.Field.PoleCreate2();
-    game.Field.PoleCreate3();
-    // Every plot busy: a third tilling, a third growing, a third ripe and
-    // being reaped, each with its effect.
-    TSpriteEngine& engine = main.Engine();
-    int n = 0;
-    for (int i = 0; i < engine.Count(); ++i) {
-        auto* plot = dynamic_cast<TPole*>(engine.Object(i));
-        if (!plot) continue;
-        switch (n++ % 3) {
-            case 0:
-                plot->StartTilling();
-                break;
-            case 1:
-                plot->GroundState = 1;
-                plot->CropState = 2;
-                plot->PlantWheat();
-                break;
-            default:
-                plot->GroundState = 1;
-                plot->CropState = 2;
-                plot->PlantWheat();
-                plot->Wheat->Ripe = true;
-                main.State().ScytheLoad = 0;
-                main.State().ScytheCapacity = 100;
-                plot->StartHarvest();
-                break;
-        }
-    }
-    return true;
-}
-
 void BM_ProcessTickBusyLevel3Field(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
-    if (!StartBusyField(main, state)) return;
+    if (!bench::StartBusyField(main, state)) return;
     // Tilling and reaping take 300 ticks at level 1: the 250 measured ticks
     // all see a busy field.
     for (auto _ : state) main.ProcessTick();
@@ -123,6 +81,7 @@ void RunWorking(benchmark::State& state, TfrmMain& main) {
 // A new game with the buildings alone: what production costs a tick.
 void BM_ProcessTickFourBuildingsWorking(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
     if (!main.FormCreate()) {
         state.SkipWithError("start-up failed (is the media built?)");
@@ -137,8 +96,9 @@ BENCHMARK(BM_ProcessTickFourBuildingsWorking)->Unit(benchmark::kMicrosecond)->It
 // The late game: the busy level-3 field and the four buildings working.
 void BM_ProcessTickLateGame(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
-    if (!StartBusyField(main, state)) return;
+    if (!bench::StartBusyField(main, state)) return;
     RunWorking(state, main);
 }
 BENCHMARK(BM_ProcessTickLateGame)->Unit(benchmark::kMicrosecond)->Iterations(250)->Repetitions(5);
@@ -163,8 +123,9 @@ bool StartDeal(TfrmMain& main, benchmark::State& state) {
 // The late game with a deal running and three offers made.
 void BM_ProcessTickLateGameWithDeal(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 5);
-    if (!StartBusyField(main, state) || !StartDeal(main, state)) return;
+    if (!bench::StartBusyField(main, state) || !StartDeal(main, state)) return;
     RunWorking(state, main);
     state.counters["deal"] = main.GetGame().Contracts.QuestTimer ? 1 : 0;
 }
@@ -174,8 +135,9 @@ BENCHMARK(BM_ProcessTickLateGameWithDeal)->Unit(benchmark::kMicrosecond)->Iterat
 // timer moved on their own, in a tick between whole seconds (the usual one).
 void BM_ContractObjectsMove(benchmark::State& state) {
     NullPlatform platform(std::string(ZELGARA_DATA_DIR) + "/");
+    platform.audio.SetRecordCalls(false);
     TfrmMain main(platform, 7);
-    if (!StartBusyField(main, state) || !StartDeal(main, state)) return;
+    if (!bench::StartBusyField(main, state) || !StartDeal(main, state)) return;
     std::vector<TSprite*> objects;
     for (TQDogovor* icon : main.Engine().All<TQDogovor>()) objects.push_back(icon);
     objects.push_back(main.GetGame().Contracts.QuestTimer.Get());

@@ -6,14 +6,17 @@
 #include "platform/null/NullPlatform.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderDevice.h"
 #include "scene/TAnimatedSprite.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace zelgara;
 
@@ -44,9 +47,10 @@ private:
 struct Game {
     NullPlatform platform{kData};
     TfrmMain main{platform, 7};
-    Game(benchmark::State& state) {
+    explicit Game(benchmark::State& state, int walkers = 2000) {
+        platform.audio.SetRecordCalls(false);
         if (!main.FormCreate()) state.SkipWithError("start-up failed (is the media built?)");
-        for (int i = 0; i < 2000; ++i) main.Engine().Create<Walker>(i);
+        for (int i = 0; i < walkers; ++i) main.Engine().Create<Walker>(i);
     }
 };
 
@@ -56,6 +60,38 @@ void BM_ProcessTick2000Objects(benchmark::State& state) {
     state.counters["objects"] = g.main.Engine().Count();
 }
 BENCHMARK(BM_ProcessTick2000Objects)->Unit(benchmark::kMicrosecond);
+
+// Objects coming and going: every tick 1 % of the walkers die and as many
+// new ones take a random depth; the tick frees the dead, and the frame reads
+// the depth order. The time per object should not grow with their number.
+void BM_TickWithChurn(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Game g(state, count);
+    TSpriteEngine& engine = g.main.Engine();
+    std::vector<TSprite*> walkers;
+    for (TSprite* s : engine.All<Walker>()) walkers.push_back(s);
+    std::uint32_t seed = 7;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const int churn = std::max(1, count / 100);
+    for (auto _ : state) {
+        for (int k = 0; k < churn; ++k) {
+            std::size_t i = next(std::uint32_t(walkers.size()));
+            walkers[i]->Die();
+            Walker& w = engine.Create<Walker>(int(next(1000)));
+            w.SetZ(int(next(64)));
+            walkers[i] = &w;
+        }
+        g.main.ProcessTick();
+        benchmark::DoNotOptimize(engine.DrawList().data());
+    }
+    state.counters["objects"] = engine.Count();
+    state.counters["ns_per_object"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TickWithChurn)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void BM_MouseMoveDispatch2000Objects(benchmark::State& state) {
     Game g(state);
@@ -94,6 +130,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     std::filesystem::current_path(home);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
             state.SkipWithError(SDL_GetError());
             break;
@@ -108,7 +145,11 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
             main.RenderFrame();
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(ms / 1000.0);
+            // Processor time of every thread (the window system's and the
+            // renderer's too), which a busy machine does not inflate.
+            state.counters["cpu_ms"] = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
             state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
+            state.SetLabel(static_cast<SdlRenderDevice&>(platform.Device()).RendererName());
             main.FormDestroy();
         }
         SDL_Quit();

@@ -4,12 +4,15 @@
 # archives. A crash stops the run with its reproducer kept in
 # build/fuzz/artifacts/; replay it with `build/fuzz/fuzz_NAME FILE`.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+# ZELGARA_FUZZ_TIMEOUT (seconds, default 20) is the wall time one input may
+# take before it counts as a hang; raise it for long runs on a busy machine,
+# where a starved process can pass 20 s on an input that takes milliseconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(archive image font effect settings save layout)
+((${#targets[@]})) || targets=(archive image font effect settings save layout profiles)
 
 # The seeds come from the release build's archives.
 if [ ! -f build/release/data/graphics.dat ]; then
@@ -28,7 +31,7 @@ status=0
 for t in "${targets[@]}"; do
   corpus="$out/corpus/$t"
   mkdir -p "$corpus" "$out/seeds/$t"
-  args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536
+  args=(-max_total_time="$seconds" -timeout="${ZELGARA_FUZZ_TIMEOUT:-20}" -rss_limit_mb=2560 -max_len=65536
         -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-")
   [ -n "${dict[$t]:-}" ] && args+=(-dict="tests/fuzz/${dict[$t]}")
   echo "== fuzz_$t for ${seconds}s"

@@ -3,8 +3,18 @@
 #include "app/TChangePlayer.h"
 #include "app/TLoading.h"
 #include "app/TMainMenuBtn.h"
+#include "game/messages/TGameMessage.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "gui/ACtrlButtons.h"
+#include "gui/ACtrlCheckBoxes.h"
+#include "gui/ACtrlEditBoxes.h"
+#include "gui/ACtrlForms.h"
+#include "gui/ACtrlListBoxes.h"
+#include "gui/ACtrlSliders.h"
+#include "gui/layout/LayoutFile.h"
+#include "profiles/PlayerNames.h"
+#include "profiles/ProfileFiles.h"
 #include "save/SaveGame.h"
 #include "platform/BitmapFont.h"
 #include "platform/ImageData.h"
@@ -28,8 +38,19 @@ constexpr int kCursorNumbers[] = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 20, 21
                                   24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
                                   38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49};
 
-constexpr int kMaxPlayerNameLength = 15;
 constexpr const char* kMusic = Sound::Music;
+
+// Where the player dialogs' floating messages start and where they drift.
+constexpr float kMessageX = 340, kMessageY = 50;
+constexpr int kMessageTargetX = 340, kMessageTargetY = 10;
+
+template <class T>
+T* Need(T* control, const char* form, const char* name) {
+    if (!control)
+        throw LayoutError(std::string("the dialogs have no ") + name + (form ? std::string(" on ") + form : "") +
+                          " of the kind the game needs");
+    return control;
+}
 
 }  // namespace
 
@@ -48,6 +69,7 @@ bool TfrmMain::FormCreate() {
         particleArchive_ = std::make_unique<ArchiveReader>(data + "particles.dat");
         cursors_ = std::make_unique<ArchiveReader>(data + "cursors.dat");
         soundArchive_ = std::make_unique<ArchiveReader>(data + "sounds.dat");
+        optionsArchive_ = std::make_unique<ArchiveReader>(data + "options.dat");
     } catch (const ArchiveError& e) {
         platform_.ShowFatalError(e.what());
         return false;
@@ -66,6 +88,12 @@ bool TfrmMain::FormCreate() {
 
     engine_ = std::make_unique<TSpriteEngine>(images_.get(), canvas_.get());
     engine_->MouseDispatch = true;
+    try {
+        CreateDialogEngines();
+    } catch (const LayoutError& e) {
+        platform_.ShowFatalError(e.what());
+        return false;
+    }
     game_ = std::make_unique<Game>(state_, *engine_, *this, fonts_, random_, particles_.get());
 
     timer_.Reset();
@@ -80,7 +108,6 @@ bool TfrmMain::FormCreate() {
     created_ = true;
 
     ReadCurrentPlayer();
-    ShowMainMenu();
     game_->Screens.HideGroup(Group::Field);
     game_->Screens.HideGroup(Group::Market);
     game_->Screens.HideGroup(Group::Buildings);
@@ -137,6 +164,10 @@ void TfrmMain::FormDestroy() {
     // The scene first (its objects reach the rest), then what it used.
     game_.reset();
     engine_.reset();
+    settingsEngine_.reset();
+    optionsEngine_.reset();
+    selectUserEngine_.reset();
+    dlg_ = {};
     particles_.reset();
     sounds_.reset();
     fonts_.RemoveAll();
@@ -147,6 +178,92 @@ void TfrmMain::FormDestroy() {
     particleArchive_.reset();
     cursors_.reset();
     soundArchive_.reset();
+    optionsArchive_.reset();
+}
+
+void TfrmMain::CreateDialogEngines() {
+    Window* window = &platform_.GetWindow();
+    settingsEngine_ = std::make_unique<TControlEngine>(*canvas_, window);
+    optionsEngine_ = std::make_unique<TControlEngine>(*canvas_, window);
+    selectUserEngine_ = std::make_unique<TControlEngine>(*canvas_, window);
+    for (TControlEngine* e : {settingsEngine_.get(), optionsEngine_.get(), selectUserEngine_.get()})
+        e->LoadFonts(*preload_);
+    settingsEngine_->LoadImages(*optionsArchive_);
+    optionsEngine_->LoadImages(*optionsArchive_);
+    selectUserEngine_->LoadImages(*preload_);
+    const std::string data = platform_.DataFolder();
+    settingsEngine_->LoadLayout(data + "settings.gui");
+    optionsEngine_->LoadLayout(data + "options.gui");
+    selectUserEngine_->LoadLayout(data + "selectuser.gui");
+
+    TControlEngine& se = *settingsEngine_;
+    TControlEngine& oe = *optionsEngine_;
+    TControlEngine& ue = *selectUserEngine_;
+    dlg_.settings = Need(se.FindForm("frmSettings"), nullptr, "frmSettings");
+    dlg_.options = Need(oe.FindForm("frmOptions"), nullptr, "frmOptions");
+    dlg_.select = Need(ue.FindForm("frmSelect"), nullptr, "frmSelect");
+    dlg_.add = Need(ue.FindForm("frmAdd"), nullptr, "frmAdd");
+    dlg_.sounds = Need(se.FindSlider("frmSettings", "bar_sounds"), "frmSettings", "bar_sounds");
+    dlg_.music = Need(se.FindSlider("frmSettings", "bar_music"), "frmSettings", "bar_music");
+    dlg_.fullScreen = Need(se.FindCheckBox("frmSettings", "chk_fullscreen"), "frmSettings", "chk_fullscreen");
+    dlg_.names = Need(ue.FindListBox("frmSelect", "lstNames"), "frmSelect", "lstNames");
+    dlg_.newName = Need(ue.FindEditBox("frmAdd", "txtName"), "frmAdd", "txtName");
+
+    // Hidden until asked for; the player dialogs centred, and only the
+    // settings can be moved.
+    for (TAForm* f : {dlg_.options, dlg_.settings, dlg_.select, dlg_.add}) f->SetVisible(false);
+    dlg_.settings->SetTop(230);
+    const int width = Window::kWidth;
+    for (TAForm* f : {dlg_.select, dlg_.add}) f->SetLeft(width / 2 - f->Width() / 2);
+    for (TAForm* f : {dlg_.options, dlg_.add, dlg_.select}) f->CanMove = false;
+    const GameState& s = State();
+    dlg_.sounds->SetPosition(s.SoundVolume);
+    dlg_.music->SetPosition(s.MusicVolume);
+    dlg_.fullScreen->Checked = platform_.GetWindow().IsFullScreen();
+
+    struct Handler {
+        TControlEngine& engine;
+        const char* form;
+        const char* button;
+        void (TfrmMain::*click)();
+    };
+    const Handler handlers[] = {
+        {se, "frmSettings", "btn_ok", &TfrmMain::ok_settings_click},
+        {se, "frmSettings", "btn_cancel", &TfrmMain::cancel_settings_click},
+        {oe, "frmOptions", "btn_cont", &TfrmMain::continue_options_click},
+        {oe, "frmOptions", "btn_settings", &TfrmMain::settings_options_click},
+        {oe, "frmOptions", "btn_mainmenu", &TfrmMain::mainmenu_options_click},
+        {ue, "frmSelect", "btnOk", &TfrmMain::select_ok_click},
+        {ue, "frmSelect", "btnDelete", &TfrmMain::select_delete_click},
+        {ue, "frmSelect", "btnCancel", &TfrmMain::select_cancel_click},
+        {ue, "frmSelect", "btnAdd", &TfrmMain::select_add_click},
+        {ue, "frmAdd", "btnOk", &TfrmMain::select_add_ok_click},
+        {ue, "frmAdd", "btnCancel", &TfrmMain::select_add_cancel_click},
+    };
+    for (const Handler& h : handlers) {
+        TAButton* b = Need(h.engine.FindButton(h.form, h.button), h.form, h.button);
+        b->OnClick = [this, click = h.click](TAControl&) { (this->*click)(); };
+    }
+    Need(ue.FindButton("frmSelect", "btnDelete"), "frmSelect", "btnDelete")->SetEnabled(true);
+    // Enter in the name box is the add dialog's OK.
+    dlg_.newName->OnKeyDown = [this](TWControl&, Key& key, std::uint8_t shift) {
+        if (key == Key::Enter && !(shift & kModAlt)) select_add_ok_click();
+    };
+}
+
+std::vector<const TCustomEngine*> TfrmMain::DialogEngines() const {
+    std::vector<const TCustomEngine*> engines;
+    for (const auto* e : {settingsEngine_.get(), optionsEngine_.get(), selectUserEngine_.get()})
+        if (e) engines.push_back(e);
+    return engines;
+}
+
+bool TfrmMain::RouteToDialogs(const InputEvent& event) {
+    // The engine that takes an event keeps it: a click that closes one
+    // dialog and opens another must not act on the new one too.
+    for (TControlEngine* e : {settingsEngine_.get(), optionsEngine_.get(), selectUserEngine_.get()})
+        if (e && e->HandleEvent(event)) return true;
+    return false;
 }
 
 void TfrmMain::LoadSettings() {
@@ -159,20 +276,36 @@ void TfrmMain::LoadSettings() {
     fullScreenSetting_ = settings.fullScreen;
 }
 
-void TfrmMain::SaveSettings() {
+bool TfrmMain::SaveSettings() {
     const GameState& s = State();
     const bool fullScreen = created_ ? platform_.GetWindow().IsFullScreen() : fullScreenSetting_;
-    // Never into a FIFO or a device: that would block or do harm.
-    WriteRegularFile(kSettingsFile, SettingsFile::Encode(s.SoundVolume, s.MusicVolume, fullScreen));
+    // Never into a FIFO or a device; a crash while writing keeps the old file.
+    if (WriteFileAtomically(kSettingsFile, SettingsFile::Encode(s.SoundVolume, s.MusicVolume, fullScreen))) return true;
+    platform_.ShowFatalError(kSettingsUnwritable);
+    return false;
 }
 
 void TfrmMain::ReadCurrentPlayer() {
-    // Only a regular file is read: a FIFO in its place must not block start-up.
-    const auto bytes = ReadRegularFile("save/default", 4096).value_or(std::vector<std::uint8_t>{});
-    std::string line(bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t('\n')));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // The profile files keep names in the single-byte code page.
-    State().PlayerName = ShortText(Cp1251ToUtf8(line), kMaxPlayerNameLength);
+    // The save folder and the two profile files are made where missing;
+    // only regular files are read, so a FIFO in their place cannot block.
+    PrepareProfileFiles();
+    const std::optional<std::string> name = zelgara::ReadCurrentPlayer();
+    if (!name) platform_.ShowFatalError(kProfilesUnreadable);
+    State().PlayerName = name.value_or(std::string());
+    if (!State().PlayerName.empty()) ShowMainMenu();
+    else AskForPlayer();
+}
+
+void TfrmMain::AskForPlayer() {
+    // The first run adds a player; with players listed already (the
+    // current one was deleted) one of them can be chosen instead.
+    const auto names = ReadPlayerList();
+    if (names && !names->empty()) {
+        OpenPlayerSelect();
+        return;
+    }
+    dlg_.names->SetLines({});
+    OpenAddPlayer();
 }
 
 void TfrmMain::Run() {
@@ -239,19 +372,24 @@ void TfrmMain::HandleEvent(const InputEvent& ev) {
         case InputType::Deactivate:
             return;
         case InputType::KeyDown:
+            // The window's own keys first, then the dialogs'.
             FormKeyDown(ev.key, ev.modifiers);
+            RouteToDialogs(ev);
             return;
         case InputType::KeyUp:
         case InputType::KeyPress:
-            return;
         case InputType::WindowClick:
-            return;
-        case InputType::RightUp:
-            engine_->DispatchMouse(ev);
-            FormMouseUp(true);
+            RouteToDialogs(ev);
             return;
         default:
+            // The dialogs lie over the scene: what they take, the scene
+            // beneath does not see (its objects only lose the pointer).
+            if (RouteToDialogs(ev)) {
+                engine_->MouseCovered(ev);
+                return;
+            }
             engine_->DispatchMouse(ev);
+            if (ev.type == InputType::RightUp) FormMouseUp(true);
             return;
     }
 }
@@ -268,7 +406,7 @@ void TfrmMain::FormKeyDown(Key key, std::uint8_t modifiers) {
         ShowMainMenu();
         return;
     }
-    if (key == Key::Escape && !optionsShown_ && Screen::IsGameScreen(s.GameScreen)) {
+    if (key == Key::Escape && !dlg_.options->Visible() && Screen::IsGameScreen(s.GameScreen)) {
         game_->Screens.OpenOptions();
         return;
     }
@@ -283,6 +421,8 @@ void TfrmMain::FormMouseUp(bool rightButton) {
 void TfrmMain::ToggleDisplayMode() {
     Window& window = platform_.GetWindow();
     window.SetFullScreen(!window.IsFullScreen());
+    // An open settings dialog follows Alt+Enter, so its OK does not undo it.
+    if (dlg_.fullScreen) dlg_.fullScreen->Checked = window.IsFullScreen();
 }
 
 void TfrmMain::OnWindowActivate() { State().DeviceResetPending = true; }
@@ -343,11 +483,193 @@ void TfrmMain::HideMainMenu() {
     if (auto* c = changePlayer_.Get()) c->PublishHitRect();
 }
 
-void TfrmMain::ShowSettingsDialog() {}
+void TfrmMain::ShowSettingsDialog() {
+    // The controls show the settings in force, whatever was left in them
+    // by a cancelled visit or changed since by Alt+Enter.
+    const GameState& s = State();
+    dlg_.sounds->SetPosition(s.SoundVolume);
+    dlg_.music->SetPosition(s.MusicVolume);
+    dlg_.fullScreen->Checked = platform_.GetWindow().IsFullScreen();
+    settingsEngine_->ShowForm(*dlg_.settings, true);
+}
 
-void TfrmMain::ShowOptionsDialog() { optionsShown_ = true; }
+void TfrmMain::ShowOptionsDialog() { optionsEngine_->ShowForm(*dlg_.options, true); }
 
-void TfrmMain::OpenPlayerSelect() {}
+void TfrmMain::OpenPlayerSelect() {
+    HideMainMenu();
+    selectUserEngine_->ShowForm(*dlg_.select, true);
+    if (const auto names = ReadPlayerList()) dlg_.names->SetLines(*names);
+    else platform_.ShowFatalError(kProfilesUnreadable);
+    dlg_.names->SetItemIndex(0);
+}
+
+void TfrmMain::OpenAddPlayer() {
+    HideMainMenu();
+    // Set before the box takes the focus, which selects it all: typing
+    // replaces the suggestion.
+    dlg_.newName->SetText(kNewPlayerName);
+    selectUserEngine_->ShowForm(*dlg_.add, true);
+}
+
+void TfrmMain::ShowProfileMessage(const char* text) {
+    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    // Over the menu's sky and banner: the big font, gold with a dark ring.
+    m.FontIndex = Font::Black18;
+    m.TextColor = {255, 233, 138, 255};
+    m.OutlineColor = {74, 44, 23, 255};
+}
+
+void TfrmMain::SavePlayerList() {
+    if (!WritePlayerList(dlg_.names->Lines())) platform_.ShowFatalError(kProfilesUnwritable);
+}
+
+void TfrmMain::SaveCurrentPlayer() {
+    if (!WriteCurrentPlayer(State().PlayerName)) platform_.ShowFatalError(kProfilesUnwritable);
+}
+
+void TfrmMain::ok_settings_click() {
+    GameState& s = State();
+    s.SoundVolume = dlg_.sounds->Position();
+    s.MusicVolume = dlg_.music->Position();
+    // The display mode changes at once, natively.
+    if (dlg_.fullScreen->Checked != platform_.GetWindow().IsFullScreen()) ToggleDisplayMode();
+    SaveSettings();
+    PlaySound(kMusic, true);
+    SetSoundVolume(kMusic, s.MusicVolume);
+    if (s.InGame) optionsEngine_->ShowForm(*dlg_.options, true);
+    else ShowMainMenu();
+    settingsEngine_->CloseForm(*dlg_.settings);
+}
+
+void TfrmMain::cancel_settings_click() {
+    if (State().InGame) optionsEngine_->ShowForm(*dlg_.options, true);
+    else ShowMainMenu();
+    settingsEngine_->CloseForm(*dlg_.settings);
+}
+
+void TfrmMain::continue_options_click() {
+    GameState& s = State();
+    SetSoundVolume(kMusic, s.MusicVolume);
+    optionsEngine_->CloseForm(*dlg_.options);
+    s.GameScreen = s.PrevGameScreen;
+    s.Paused = false;
+}
+
+void TfrmMain::settings_options_click() {
+    optionsEngine_->CloseForm(*dlg_.options);
+    ShowSettingsDialog();
+}
+
+void TfrmMain::mainmenu_options_click() {
+    GameState& s = State();
+    if (s.TutorialStep > 18) SaveGame();
+    s.GameScreen = Screen::MainMenu;
+    s.Paused = false;
+    game_->Contracts.FreeDealTimer();
+    // The buildings' machines fall silent with them.
+    game_->Screens.HideGroup(Group::Buildings);
+    TSpriteEngine& scene = *engine_;
+    for (int i = 0; i < scene.Count(); ++i)
+        if (TSprite* o = scene.Object(i); o->Group != Group::Menu) o->Die();
+    s.RewardWindowOpen = false;
+    s.FadeState = 1;
+    s.InGame = false;
+    optionsEngine_->CloseForm(*dlg_.options);
+    SetSoundVolume(kMusic, s.MusicVolume);
+    RemoveGameImages();
+    ShowMainMenu();
+}
+
+void TfrmMain::RemoveGameImages() {
+    // What the loading screen read, except what start-up had read already
+    // (a key in both archives is the menu's own picture).
+    for (int i = 0; i < graphics_->Count(); ++i) {
+        if (graphics_->Type(i) != RecordType::Image) continue;
+        const std::string& key = graphics_->Key(i);
+        if (preload_->Find(key) < 0) images_->Remove(key);
+    }
+}
+
+void TfrmMain::select_ok_click() {
+    GameState& s = State();
+    const auto& names = dlg_.names->Lines();
+    const int index = dlg_.names->ItemIndex();
+    if (index >= 0 && index < int(names.size())) s.PlayerName = ProfileName(names[std::size_t(index)]);
+    if (s.PlayerName.empty()) {
+        ShowProfileMessage(kAddPlayerFirst);
+        return;
+    }
+    SaveCurrentPlayer();
+    selectUserEngine_->CloseForm(*dlg_.select);
+    ShowMainMenu();
+    SavePlayerList();
+}
+
+void TfrmMain::select_delete_click() {
+    GameState& s = State();
+    std::vector<std::string> names = dlg_.names->Lines();
+    const int index = dlg_.names->ItemIndex();
+    // The last player stays.
+    if (index < 0 || index >= int(names.size()) || names.size() < 2) return;
+    const std::string name = names[std::size_t(index)];
+    if (!DeleteSavedGame(name)) platform_.ShowFatalError(kProfilesUnwritable);
+    if (SameProfile(name, s.PlayerName)) {
+        // Nobody is the current player now: the greeting and the next save
+        // must not bring the deleted profile back.
+        s.PlayerName.clear();
+        SaveCurrentPlayer();
+    }
+    names.erase(names.begin() + index);
+    dlg_.names->SetLines(std::move(names));
+    dlg_.names->SetItemIndex(0);
+    SavePlayerList();
+}
+
+void TfrmMain::select_cancel_click() {
+    if (State().PlayerName.empty()) {
+        ShowProfileMessage(kAddPlayerFirst);
+        return;
+    }
+    selectUserEngine_->CloseForm(*dlg_.select);
+    ShowMainMenu();
+    // A player just added is the current one: the next start agrees.
+    SaveCurrentPlayer();
+    SavePlayerList();
+}
+
+void TfrmMain::select_add_click() { OpenAddPlayer(); }
+
+void TfrmMain::select_add_ok_click() {
+    const std::string name = TrimName(dlg_.newName->Text());
+    std::vector<std::string> names = dlg_.names->Lines();
+    switch (CheckNewName(names, name)) {
+        case NameVerdict::Empty:
+            return;
+        case NameVerdict::Unusable:
+            ShowProfileMessage(kNameUnusable);
+            return;
+        case NameVerdict::Taken:
+            ShowProfileMessage(kNameTaken);
+            return;
+        case NameVerdict::Accepted:
+            break;
+    }
+    names.push_back(name);
+    const int last = int(names.size()) - 1;
+    dlg_.names->SetLines(std::move(names));
+    dlg_.names->SetItemIndex(last);
+    State().PlayerName = ProfileName(name);
+    selectUserEngine_->CloseForm(*dlg_.add);
+    selectUserEngine_->ShowForm(*dlg_.select, true);
+}
+
+void TfrmMain::select_add_cancel_click() {
+    // Without any player the add dialog cannot be left; with players
+    // listed it leads back to choosing one.
+    if (State().PlayerName.empty() && dlg_.names->Lines().empty()) return;
+    selectUserEngine_->CloseForm(*dlg_.add);
+    selectUserEngine_->ShowForm(*dlg_.select, true);
+}
 
 void TfrmMain::PlaySound(const std::string& key, bool looped) {
     if (sounds_) sounds_->Play(key, looped);
@@ -360,6 +682,8 @@ void TfrmMain::StopSound(const std::string& key) {
 void TfrmMain::SetSoundVolume(const std::string& key, int volume) {
     if (sounds_) sounds_->SetVolume(key, volume);
 }
+
+bool TfrmMain::SoundPlaying(const std::string& key) const { return sounds_ && sounds_->IsPlaying(key); }
 
 void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); }
 
@@ -459,6 +783,9 @@ void TfrmMain::DrawFrame() {
     DrawBackground();
     if (s.RewardWindowOpen) canvas_->FillRect({0, 0, 1024, 768}, Color::Black(150));
     if (!s.Paused) engine_->Draw();
+    // The dialogs over the scene, the settings on top.
+    for (TControlEngine* e : {selectUserEngine_.get(), optionsEngine_.get(), settingsEngine_.get()})
+        if (e) e->Paint();
     if (s.FadeState != 0)
         canvas_->FillRect({0, 0, 1024, 768}, Color::Black(std::uint8_t(std::clamp(s.FadeAlpha, 0, 255))));
     canvas_->Flush();

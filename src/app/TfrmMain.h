@@ -3,6 +3,7 @@
 #include "app/TSoundSystem.h"
 #include "game/Game.h"
 #include "game/GameHost.h"
+#include "gui/ControlEngine.h"
 #include "particles/TXParticleManager.h"
 #include "platform/Archive.h"
 #include "platform/Canvas.h"
@@ -21,6 +22,12 @@
 
 namespace zelgara {
 
+class TAButton;
+class TACheckBox;
+class TAEditBox;
+class TAForm;
+class TAListBox;
+class TASlider;
 class TChangePlayer;
 class TLoading;
 class TMainMenuBtn;
@@ -36,6 +43,15 @@ public:
     static constexpr const char* kSettingsFile = "settings.opt";
     static constexpr const char* kSaveFailed = "Ошибка при сохранении! Перезапустите игру!";
     static constexpr const char* kLoadFailed = "Не удалось прочитать сохранённую игру.";
+    // The player dialogs' refusals, as floating messages.
+    static constexpr const char* kAddPlayerFirst = "Сначала добавьте игрока!";
+    static constexpr const char* kNameTaken = "Такое имя уже есть!";
+    static constexpr const char* kNameUnusable = "Такое имя не подходит!";
+    static constexpr const char* kNewPlayerName = "Игрок";
+    // Profile and settings files that cannot be read or written.
+    static constexpr const char* kProfilesUnreadable = "Не удалось прочитать список игроков.";
+    static constexpr const char* kProfilesUnwritable = "Не удалось записать список игроков.";
+    static constexpr const char* kSettingsUnwritable = "Не удалось сохранить настройки.";
 
     explicit TfrmMain(Platform& platform, std::uint64_t seed);
     ~TfrmMain() override;
@@ -68,8 +84,10 @@ public:
 
     // The three bytes of the settings file.
     void LoadSettings();
-    void SaveSettings();
-    // The current player from "save/default" (first line, at most 15 characters).
+    // Written whole or not at all; false (the player told) when it failed.
+    bool SaveSettings();
+    // The current player from "save/default" (first line, at most 15
+    // characters); the main menu with a player, else the player dialogs.
     void ReadCurrentPlayer();
 
     // The main menu: made once at start-up, shown and hidden with the screens.
@@ -80,11 +98,32 @@ public:
     void ShowSettingsDialog();
     void ShowOptionsDialog() override;
     void OpenPlayerSelect();
+    void OpenAddPlayer();
+
+    // The dialogs' buttons.
+    void ok_settings_click();
+    void cancel_settings_click();
+    void continue_options_click();
+    void settings_options_click();
+    void mainmenu_options_click();
+    void select_ok_click();
+    void select_delete_click();
+    void select_cancel_click();
+    void select_add_click();
+    void select_add_ok_click();
+    void select_add_cancel_click();
+
+    // The three dialog engines, in the order they take input.
+    TControlEngine& SettingsEngine() { return *settingsEngine_; }
+    TControlEngine& OptionsEngine() { return *optionsEngine_; }
+    TControlEngine& SelectUserEngine() { return *selectUserEngine_; }
+    std::vector<const TCustomEngine*> DialogEngines() const;
 
     // GameHost: sounds and the cursor.
     void PlaySound(const std::string& key, bool looped) override;
     void StopSound(const std::string& key) override;
     void SetSoundVolume(const std::string& key, int volume) override;
+    bool SoundPlaying(const std::string& key) const override;
     void SetCursor(int number) override;
     // GameHost: the current player's saved game. A failure shows
     // "Ошибка при сохранении! Перезапустите игру!" and keeps the previous file.
@@ -119,7 +158,30 @@ public:
     bool FullScreenSetting() const { return fullScreenSetting_; }
 
 private:
+    // The dialogs' controls the game works with, found once after loading.
+    struct Dialogs {
+        TAForm *settings = nullptr, *options = nullptr, *select = nullptr, *add = nullptr;
+        TASlider *sounds = nullptr, *music = nullptr;
+        TACheckBox* fullScreen = nullptr;
+        TAListBox* names = nullptr;
+        TAEditBox* newName = nullptr;
+    };
+
     void DeviceCreated();
+    // Creates the engines, loads their media and layouts and attaches the
+    // buttons' handlers. Throws LayoutError for a missing form or control.
+    void CreateDialogEngines();
+    // Routes an input event to the dialogs; true when a dialog took it.
+    bool RouteToDialogs(const InputEvent& event);
+    // The player dialogs' floating message.
+    void ShowProfileMessage(const char* text);
+    // No current player: the first run adds one, otherwise one is chosen.
+    void AskForPlayer();
+    // The list box's names written to the list file (the player told on failure).
+    void SavePlayerList();
+    void SaveCurrentPlayer();
+    // Drops the images the loading screen read, so the next game reads them anew.
+    void RemoveGameImages();
     void LoadPreloadMedia();
     void DrawBackground();
     void DrawImageAt(const char* key, float x, float y);
@@ -130,7 +192,7 @@ private:
     std::unique_ptr<ImageList> images_;
     FontList fonts_;
     std::unique_ptr<Canvas> canvas_;
-    std::unique_ptr<ArchiveReader> graphics_, preload_, particleArchive_, cursors_, soundArchive_;
+    std::unique_ptr<ArchiveReader> graphics_, preload_, particleArchive_, cursors_, soundArchive_, optionsArchive_;
     std::unique_ptr<TSoundSystem> sounds_;
     std::unique_ptr<TXParticleManager> particles_;
     SpriteRef<TChangePlayer> changePlayer_;
@@ -138,13 +200,13 @@ private:
     GameState state_;
     std::unique_ptr<TSpriteEngine> engine_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<TControlEngine> settingsEngine_, optionsEngine_, selectUserEngine_;
+    Dialogs dlg_;
     FixedStepTimer timer_;
     SpriteRef<TLoading> loading_;
     bool fullScreenSetting_ = true;
     bool created_ = false;
     bool quit_ = false;
-    // Whether the options dialog is open (the dialogs' engine sets it).
-    bool optionsShown_ = false;
     std::int64_t lastPass_ = 0;
 };
 

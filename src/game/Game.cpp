@@ -18,7 +18,8 @@ Game::Game(GameState& state, TSpriteEngine& scene, GameHost& host, FontList& fon
       Production(Services, Field, Screens),
       Contracts(Services, Screens, Messages),
       Market(Services),
-      Rewards(Services, Screens) {
+      Rewards(Services, Screens),
+      Tutorial(Services, Screens, Field, Contracts) {
     // A building bought or raised opens the stalls of the products it adds.
     Production.UnlockCell = [this](int stockIndex) { Market.UnlockCell(stockIndex); };
 }
@@ -118,6 +119,7 @@ void Game::NewGame() {
     s.EvilInterval = Services.RandomRange(600, 1200);
     s.LastEventText = kNoEventYet;
     Contracts.NewGame();
+    Tutorial.Create();
 
     s.RewardGot.Fill(false);
     s.QuestsDone = s.WheatHarvested = s.GrainMade = s.FlourMade = s.BakeryMade = s.PastaMade = 0;

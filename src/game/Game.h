@@ -8,6 +8,7 @@
 #include "game/production/ProductionController.h"
 #include "game/rewards/RewardController.h"
 #include "game/screens/ScreenController.h"
+#include "game/tutorial/TutorialController.h"
 
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ public:
     ContractController Contracts;
     MarketController Market;
     RewardController Rewards;
+    TutorialController Tutorial;
 
     // One world step of 1/60 s for an unpaused game: the scene frees its
     // dead and moves its living, time advances, the fade runs, the warehouse

@@ -15,6 +15,8 @@ public:
     virtual void PlaySound(const std::string& key, bool looped) = 0;
     virtual void StopSound(const std::string& key) = 0;
     virtual void SetSoundVolume(const std::string& key, int volume) = 0;
+    // Whether the sound is sounding now (a sound that reached its end is not).
+    virtual bool SoundPlaying(const std::string& key) const = 0;
 
     virtual void SetCursor(int number) = 0;
 

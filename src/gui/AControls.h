@@ -167,6 +167,9 @@ public:
     std::string_view ClassName() const override { return "TWControl"; }
     std::string_view KindWord() const override { return "WControl"; }
     bool IsWindowed() const override { return true; }
+    // Whether the control takes typed text while it has the focus (the
+    // window then turns the system's text input on).
+    virtual bool TakesText() const { return false; }
 
     // Creates a child of class T, named after its kind and the first free
     // number.

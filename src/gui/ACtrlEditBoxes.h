@@ -15,6 +15,7 @@ public:
 
     std::string_view ClassName() const override { return "TCustomAEditBox"; }
     std::string_view KindWord() const override { return "EditBox"; }
+    bool TakesText() const override { return true; }
 
     bool AutoSelect = true;
     bool ReadOnly = false;

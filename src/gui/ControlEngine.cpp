@@ -5,6 +5,7 @@
 #include "gui/ACtrlDropPanels.h"
 #include "gui/ACtrlEditBoxes.h"
 #include "gui/ACtrlForms.h"
+#include "gui/ACtrlLabels.h"
 #include "gui/ACtrlListBoxes.h"
 #include "gui/ACtrlSliders.h"
 #include "gui/ControlRegistry.h"
@@ -74,14 +75,24 @@ TCustomEngine::TCustomEngine(Canvas& canvas, Window* window, int deviceWidth, in
 }
 
 TCustomEngine::~TCustomEngine() {
-    focused_ = nullptr;
+    SetFocused(nullptr);
     mouseControl_ = nullptr;
     // Controls forget themselves on the way out; they must find the engine.
     root_.reset();
 }
 
+void TCustomEngine::SetFocused(TWControl* control) {
+    focused_ = control;
+    // The system's text input (and its input-method machinery) runs only
+    // while a control that takes text has the focus. (The control that had
+    // it may be on its way out: it is not asked.)
+    const bool now = focused_ && focused_->TakesText();
+    if (window_ && now != textInput_) window_->SetTextInput(now);
+    textInput_ = now;
+}
+
 void TCustomEngine::Forget(const TAControl* control) {
-    if (focused_ == control) focused_ = nullptr;
+    if (focused_ == control) SetFocused(nullptr);
     if (mouseControl_ == control) mouseControl_ = nullptr;
 }
 
@@ -452,6 +463,33 @@ void AppendControls(std::string& out, const TWControl& parent, bool& first) {
 }
 
 }  // namespace
+
+std::optional<std::string> PropertyText(const TAControl& c, std::string_view property) {
+    auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
+    const std::string name = AsciiLower(std::string(property));
+    if (name == "left") return std::to_string(c.Left());
+    if (name == "top") return std::to_string(c.Top());
+    if (name == "width") return std::to_string(c.Width());
+    if (name == "height") return std::to_string(c.Height());
+    if (name == "visible") return flag(c.Visible());
+    if (name == "enabled") return flag(c.Enabled());
+    if (name == "text") return c.Text();
+    if (auto* form = dynamic_cast<const TCustomAForm*>(&c); form && name == "modal") return flag(form->Modal());
+    if (auto* slider = dynamic_cast<const TCustomASlider*>(&c); slider && name == "position")
+        return std::to_string(slider->Position());
+    if (auto* bar = dynamic_cast<const TCustomAProgressBar*>(&c); bar && name == "position")
+        return std::to_string(bar->Position());
+    if (auto* box = dynamic_cast<const TCustomACheckBox*>(&c); box && name == "checked") return flag(box->Checked);
+    if (auto* list = dynamic_cast<const TCustomAListBox*>(&c)) {
+        if (name == "itemindex") return std::to_string(list->ItemIndex());
+        if (name == "lines") {
+            std::string joined;
+            for (const std::string& line : list->Lines()) joined += (joined.empty() ? "" : "|") + line;
+            return joined;
+        }
+    }
+    return std::nullopt;
+}
 
 std::string FormsJson(std::span<const TCustomEngine* const> engines) {
     std::string out = "[";

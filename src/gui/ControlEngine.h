@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,7 +113,7 @@ protected:
     friend class TAControl;
     friend class TWControl;
 
-    void SetFocused(TWControl* control) { focused_ = control; }
+    void SetFocused(TWControl* control);
     void SetMouseControl(TAControl* control) { mouseControl_ = control; }
     // Called by a control that is being destroyed.
     void Forget(const TAControl* control);
@@ -138,6 +139,7 @@ private:
     FontList fonts_;
     std::unique_ptr<TWControl> root_;
     TWControl* focused_ = nullptr;
+    bool textInput_ = false;  // what the window was last told
     TAControl* mouseControl_ = nullptr;
     int mouseX_ = 0, mouseY_ = 0;
     std::uint64_t resourceGeneration_ = 0;
@@ -154,6 +156,12 @@ public:
 // with every control below the form (class, name, geometry, Visible,
 // Enabled, Text and Position, Checked, ItemIndex, Lines where they apply).
 std::string FormsJson(std::span<const TCustomEngine* const> engines);
+
+// One property of a control as text, for the scenario tool's `expect`:
+// Left, Top, Width, Height, Visible, Enabled, Text, Modal (forms),
+// Position (sliders, progress bars), Checked (check boxes), ItemIndex and
+// Lines (list boxes; the lines joined by "|"). Nothing for another name.
+std::optional<std::string> PropertyText(const TAControl& control, std::string_view property);
 
 // JSON string literal of a UTF-8 text.
 void AppendJsonString(std::string& out, std::string_view text);

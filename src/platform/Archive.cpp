@@ -11,7 +11,11 @@ namespace zelgara {
 
 namespace {
 
-constexpr char kMagic[8] = {'Z', 'L', 'G', 'A', 'R', 'C', '0', '1'};
+constexpr char kMagic[8] = {'Z', 'L', 'G', 'A', 'R', 'C', '0', '2'};
+constexpr std::uint32_t kStored = 0;
+constexpr std::uint32_t kDeflated = 1;
+// Key length, type, method, stored and raw sizes, check and offset.
+constexpr std::size_t kEntryFixedSize = 2 + 4 * 5 + 8;
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 4;
 // No record of ours comes near this; anything larger is damage, and refusing
 // it keeps a damaged table from asking for absurd allocations.
@@ -60,8 +64,8 @@ void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
 }
 
-std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
+std::uint32_t Crc(const std::uint8_t* data, std::size_t size, std::uint32_t start = 0) {
+    uLong crc = start;
     // zlib takes uInt lengths; feed in slices so any size works.
     while (size > 0) {
         uInt chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
@@ -162,23 +166,26 @@ ArchiveReader::ArchiveReader(std::string path) : path_(std::move(path)) {
     if (Crc(table.data(), table.size()) != tableCrc) fail("record table checksum mismatch");
 
     TableCursor cur(table);
-    // Each entry takes at least 26 bytes, which bounds a plausible count.
-    if (count > tableSize / 26 + 1) fail("record count does not fit the table");
+    // Each entry takes at least its fixed part, which bounds a plausible count.
+    if (count > tableSize / kEntryFixedSize + 1) fail("record count does not fit the table");
     entries_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint16_t keyLen = 0;
         const std::uint8_t* keyBytes = nullptr;
         Entry e;
         std::uint32_t type = 0;  // set before use; clang cannot see that fail() throws
-        if (!cur.U16(keyLen) || !cur.Take(keyLen, keyBytes) || !cur.U32(type) ||
-            !cur.U32(e.storedSize) || !cur.U32(e.rawSize) || !cur.U32(e.rawCrc) ||
-            !cur.U64(e.offset))
+        if (!cur.U16(keyLen) || !cur.Take(keyLen, keyBytes) || !cur.U32(type) || !cur.U32(e.method) ||
+            !cur.U32(e.storedSize) || !cur.U32(e.rawSize) || !cur.U32(e.check) || !cur.U64(e.offset))
             fail("record table is truncated at record " + std::to_string(i));
         e.key.assign(reinterpret_cast<const char*>(keyBytes), keyLen);
         e.type = static_cast<RecordType>(type);
         if (e.storedSize > kMaxRecordSize || e.rawSize > kMaxRecordSize ||
             e.offset > fileSize_ || e.storedSize > fileSize_ - e.offset)
             fail("record \"" + e.key + "\" lies outside the file");
+        if (e.method != kStored && e.method != kDeflated)
+            fail("record \"" + e.key + "\" is kept in an unknown way");
+        if (e.method == kStored && e.storedSize != e.rawSize)
+            fail("record \"" + e.key + "\" has two sizes but is kept as it is");
         byKey_.emplace(AsciiLower(e.key), static_cast<int>(entries_.size()));
         entries_.push_back(std::move(e));
     }
@@ -213,33 +220,75 @@ std::vector<std::uint8_t> ArchiveReader::Read(std::string_view key) const {
     return Read(index);
 }
 
-std::vector<std::uint8_t> ArchiveReader::Read(int index) const {
+const ArchiveReader::Entry& ArchiveReader::EntryFor(int index) const {
     if (index < 0 || index >= Count())
-        throw ArchiveError("media archive \"" + path_ + "\" has no record number " +
-                           std::to_string(index));
-    const Entry& e = entries_[static_cast<std::size_t>(index)];
-    auto fail = [&](const std::string& why) {
-        throw ArchiveError("record \"" + e.key + "\" of media archive \"" + path_ +
-                           "\" is damaged: " + why);
-    };
+        throw ArchiveError("media archive \"" + path_ + "\" has no record number " + std::to_string(index));
+    return entries_[static_cast<std::size_t>(index)];
+}
+
+void ArchiveReader::Damaged(const Entry& e, const std::string& why) const {
+    throw ArchiveError("record \"" + e.key + "\" of media archive \"" + path_ + "\" is damaged: " + why);
+}
+
+bool ArchiveReader::Deflated(int index) const { return EntryFor(index).method == kDeflated; }
+
+void ArchiveReader::Extract(const Entry& e, std::uint8_t* head, std::size_t headSize, std::uint8_t* rest) const {
+    const std::size_t restSize = e.rawSize - headSize;
+    if (std::fseek(file_, static_cast<long>(e.offset), SEEK_SET) != 0) Damaged(e, "cannot be read");
+    if (e.method == kStored) {
+        // Already compressed files (MP3) are kept as they are, with a CRC-32.
+        if ((headSize && std::fread(head, 1, headSize, file_) != headSize) ||
+            (restSize && std::fread(rest, 1, restSize, file_) != restSize))
+            Damaged(e, "cannot be read");
+        if (Crc(rest, restSize, Crc(head, headSize, 0)) != e.check) Damaged(e, "checksum mismatch");
+        return;
+    }
+    if (stored_.size() < e.storedSize) stored_.resize(e.storedSize);
+    if (e.storedSize && std::fread(stored_.data(), 1, e.storedSize, file_) != e.storedSize)
+        Damaged(e, "cannot be read");
+    // Inflated straight to where the bytes stay; the stream's own Adler-32
+    // is checked when it ends.
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) Damaged(e, "cannot be decompressed");
+    z.next_in = stored_.data();
+    z.avail_in = static_cast<uInt>(e.storedSize);
+    int status = Z_OK;
+    std::uint8_t spare = 0;
+    for (int part = 0; part < 2 && status == Z_OK; ++part) {
+        std::uint8_t* out = part == 0 ? head : rest;
+        const std::size_t size = part == 0 ? headSize : restSize;
+        z.next_out = size ? out : &spare;
+        z.avail_out = static_cast<uInt>(size);
+        while (status == Z_OK && z.avail_out > 0) status = inflate(&z, Z_SYNC_FLUSH);
+        if (part == 1 && status == Z_OK) {
+            // Everything is out: the stream must end here, with nothing more.
+            z.next_out = &spare;
+            z.avail_out = 1;
+            status = inflate(&z, Z_FINISH);
+        }
+    }
+    const bool whole = status == Z_STREAM_END && z.total_out == e.rawSize;
+    inflateEnd(&z);
+    if (!whole) Damaged(e, "cannot be decompressed");
+}
+
+std::vector<std::uint8_t> ArchiveReader::Read(int index) const {
+    const Entry& e = EntryFor(index);
     // A few bytes can inflate to hundreds of megabytes: what a record may
     // hold is bounded by its kind before anything is allocated.
-    if (e.rawSize > MaxRawSize(e.type)) fail("larger than a record of its kind can be");
-    std::vector<std::uint8_t> stored(e.storedSize);
-    if (std::fseek(file_, static_cast<long>(e.offset), SEEK_SET) != 0 ||
-        (e.storedSize && std::fread(stored.data(), 1, e.storedSize, file_) != e.storedSize))
-        fail("cannot be read");
-
+    if (e.rawSize > MaxRawSize(e.type)) Damaged(e, "larger than a record of its kind can be");
     std::vector<std::uint8_t> raw(e.rawSize);
-    uLongf rawLen = e.rawSize;
-    if (e.rawSize == 0) {
-        // An empty record still carries a (tiny) zlib stream; nothing to inflate into.
-    } else if (uncompress(raw.data(), &rawLen, stored.data(), e.storedSize) != Z_OK ||
-               rawLen != e.rawSize) {
-        fail("cannot be decompressed");
-    }
-    if (Crc(raw.data(), raw.size()) != e.rawCrc) fail("checksum mismatch");
+    Extract(e, nullptr, 0, raw.data());
     return raw;
+}
+
+bool ArchiveReader::ReadSplit(int index, std::uint8_t* head, std::size_t headSize, PixelBytes& rest) const {
+    const Entry& e = EntryFor(index);
+    if (e.rawSize > MaxRawSize(e.type)) Damaged(e, "larger than a record of its kind can be");
+    if (e.rawSize < headSize) return false;
+    rest.resize(e.rawSize - headSize);
+    Extract(e, head, headSize, rest.data());
+    return true;
 }
 
 void ArchiveWriter::Add(std::string key, RecordType type, const std::vector<std::uint8_t>& bytes) {
@@ -247,28 +296,38 @@ void ArchiveWriter::Add(std::string key, RecordType type, const std::vector<std:
     r.key = std::move(key);
     r.type = type;
     r.rawSize = static_cast<std::uint32_t>(bytes.size());
-    r.rawCrc = Crc(bytes.data(), bytes.size());
     uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
     r.stored.resize(bound);
     if (compress2(r.stored.data(), &bound, bytes.data(), static_cast<uLong>(bytes.size()), 9) !=
         Z_OK)
         throw ArchiveError("cannot compress record \"" + r.key + "\"");
     r.stored.resize(bound);
+    if (type == RecordType::Sound || r.stored.size() >= bytes.size()) {
+        // Sounds come compressed already: deflating them again saves next to
+        // nothing and costs every start-up the time to inflate them.
+        r.method = kStored;
+        r.check = Crc(bytes.data(), bytes.size());
+        r.stored = bytes;
+    } else {
+        r.method = kDeflated;
+        r.check = 0;
+    }
     records_.push_back(std::move(r));
 }
 
 void ArchiveWriter::Save(const std::string& path) const {
     std::vector<std::uint8_t> table;
     std::uint64_t tableSize = 0;
-    for (const Record& r : records_) tableSize += 2 + r.key.size() + 4 * 4 + 8;
+    for (const Record& r : records_) tableSize += kEntryFixedSize + r.key.size();
     std::uint64_t offset = kHeaderSize + tableSize;
     for (const Record& r : records_) {
         PutU16(table, static_cast<std::uint16_t>(r.key.size()));
         table.insert(table.end(), r.key.begin(), r.key.end());
         PutU32(table, static_cast<std::uint32_t>(r.type));
+        PutU32(table, r.method);
         PutU32(table, static_cast<std::uint32_t>(r.stored.size()));
         PutU32(table, r.rawSize);
-        PutU32(table, r.rawCrc);
+        PutU32(table, r.check);
         PutU64(table, offset);
         offset += r.stored.size();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PixelBytes.h"
 #include "platform/RecordTypes.h"
 
 #include <cstdint>
@@ -21,12 +22,15 @@ public:
 };
 
 // Our media container. Layout (all integers little-endian):
-//   "ZLGARC01"                        magic
+//   "ZLGARC02"                        magic
 //   u32 record count, u32 table size, u32 table CRC-32
-//   table: per record u16 key length, key (UTF-8), u32 type,
-//          u32 stored size, u32 raw size, u32 raw CRC-32, u64 data offset
-//   record data, each zlib-compressed
-// The table is read when the archive opens; records are read on demand.
+//   table: per record u16 key length, key (UTF-8), u32 type, u32 method,
+//          u32 stored size, u32 raw size, u32 check, u64 data offset
+//   record data: method 1 a zlib stream (its own Adler-32 is the record's
+//          check; `check` is 0), method 0 the bytes as they are (files that
+//          are compressed already, such as MP3; `check` is their CRC-32)
+// The table is read when the archive opens; records are read on demand,
+// each checked once.
 class ArchiveReader {
 public:
     // Throws ArchiveError when the file is missing, short or damaged.
@@ -46,22 +50,36 @@ public:
     // is damaged or the index is out of range.
     std::vector<std::uint8_t> Read(int index) const;
     std::vector<std::uint8_t> Read(std::string_view key) const;
+    // The record's first `headSize` bytes into `head`, the rest into `rest`
+    // (a picture's header and its pixels, each where it will stay). False
+    // when the record is shorter than the head; throws as Read does.
+    bool ReadSplit(int index, std::uint8_t* head, std::size_t headSize, PixelBytes& rest) const;
+    // Whether the record is kept deflated (else as it is).
+    bool Deflated(int index) const;
 
 private:
     struct Entry {
         std::string key;
         RecordType type;
+        std::uint32_t method;
         std::uint32_t storedSize;
         std::uint32_t rawSize;
-        std::uint32_t rawCrc;
+        std::uint32_t check;
         std::uint64_t offset;
     };
+    const Entry& EntryFor(int index) const;
+    // Reads the record into two places: the first `headSize` bytes, then
+    // the rest.
+    void Extract(const Entry& e, std::uint8_t* head, std::size_t headSize, std::uint8_t* rest) const;
+    [[noreturn]] void Damaged(const Entry& e, const std::string& why) const;
 
     std::string path_;
     std::FILE* file_ = nullptr;
     std::uint64_t fileSize_ = 0;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byKey_;
+    // The deflated bytes of the record being read, kept between reads.
+    mutable std::vector<std::uint8_t> stored_;
 };
 
 // Writes an archive in the format above; used by the media tools and tests.
@@ -75,8 +93,9 @@ private:
     struct Record {
         std::string key;
         RecordType type;
+        std::uint32_t method;
         std::uint32_t rawSize;
-        std::uint32_t rawCrc;
+        std::uint32_t check;
         std::vector<std::uint8_t> stored;
     };
     std::vector<Record> records_;

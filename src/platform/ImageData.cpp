@@ -1,5 +1,7 @@
 #include "platform/ImageData.h"
 
+#include "platform/Archive.h"
+
 #include <cstring>
 
 namespace zelgara {
@@ -20,8 +22,7 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 }
 
 std::vector<std::uint8_t> Encode(const char* magic, std::uint32_t a, std::uint32_t b,
-                                 std::uint32_t c, std::uint32_t d,
-                                 const std::vector<std::uint8_t>& rgba) {
+                                 std::uint32_t c, std::uint32_t d, const PixelBytes& rgba) {
     std::vector<std::uint8_t> out(magic, magic + 4);
     out.reserve(20 + rgba.size());
     PutU32(out, a);
@@ -32,19 +33,42 @@ std::vector<std::uint8_t> Encode(const char* magic, std::uint32_t a, std::uint32
     return out;
 }
 
-bool DecodeHeader(const std::vector<std::uint8_t>& bytes, const char* magic, std::uint32_t f[4],
+constexpr std::size_t kHeaderSize = 20;
+
+// The 20-byte header of a record whose pixels take `pixelBytes` bytes.
+bool DecodeHeader(const std::uint8_t* head, std::size_t pixelBytes, const char* magic, std::uint32_t f[4],
                   std::string* why) {
     auto fail = [&](const char* reason) {
         if (why) *why = reason;
         return false;
     };
-    if (bytes.size() < 20) return fail("record too short");
-    if (std::memcmp(bytes.data(), magic, 4) != 0) return fail("wrong record kind");
-    for (int i = 0; i < 4; ++i) f[i] = GetU32(bytes.data() + 4 + 4 * i);
+    if (std::memcmp(head, magic, 4) != 0) return fail("wrong record kind");
+    for (int i = 0; i < 4; ++i) f[i] = GetU32(head + 4 + 4 * i);
     if (f[0] == 0 || f[1] == 0 || f[0] > kMaxSide || f[1] > kMaxSide)
         return fail("picture size out of range");
-    if (bytes.size() - 20 != std::uint64_t(f[0]) * f[1] * 4)
-        return fail("picture size disagrees with its bytes");
+    if (pixelBytes != std::uint64_t(f[0]) * f[1] * 4) return fail("picture size disagrees with its bytes");
+    return true;
+}
+
+bool DecodeHeader(const std::vector<std::uint8_t>& bytes, const char* magic, std::uint32_t f[4],
+                  std::string* why) {
+    if (bytes.size() < kHeaderSize) {
+        if (why) *why = "record too short";
+        return false;
+    }
+    return DecodeHeader(bytes.data(), bytes.size() - kHeaderSize, magic, f, why);
+}
+
+// Frames must fit the picture.
+bool ImageFromHeader(const std::uint32_t f[4], ImageData& img, std::string* why) {
+    if (f[2] == 0 || f[3] == 0 || f[2] > f[0] || f[3] > f[1]) {
+        if (why) *why = "frame size out of range";
+        return false;
+    }
+    img.width = int(f[0]);
+    img.height = int(f[1]);
+    img.patternWidth = int(f[2]);
+    img.patternHeight = int(f[3]);
     return true;
 }
 
@@ -57,17 +81,21 @@ std::vector<std::uint8_t> EncodeImage(const ImageData& image) {
 
 std::optional<ImageData> DecodeImage(const std::vector<std::uint8_t>& bytes, std::string* why) {
     std::uint32_t f[4];
-    if (!DecodeHeader(bytes, "ZIMG", f, why)) return std::nullopt;
-    if (f[2] == 0 || f[3] == 0 || f[2] > f[0] || f[3] > f[1]) {
-        if (why) *why = "frame size out of range";
+    ImageData img;
+    if (!DecodeHeader(bytes, "ZIMG", f, why) || !ImageFromHeader(f, img, why)) return std::nullopt;
+    img.rgba.assign(bytes.begin() + kHeaderSize, bytes.end());
+    return img;
+}
+
+std::optional<ImageData> ReadImageRecord(const ArchiveReader& archive, int index, std::string* why) {
+    std::uint8_t head[kHeaderSize];
+    ImageData img;
+    if (!archive.ReadSplit(index, head, kHeaderSize, img.rgba)) {
+        if (why) *why = "record too short";
         return std::nullopt;
     }
-    ImageData img;
-    img.width = int(f[0]);
-    img.height = int(f[1]);
-    img.patternWidth = int(f[2]);
-    img.patternHeight = int(f[3]);
-    img.rgba.assign(bytes.begin() + 20, bytes.end());
+    std::uint32_t f[4];
+    if (!DecodeHeader(head, img.rgba.size(), "ZIMG", f, why) || !ImageFromHeader(f, img, why)) return std::nullopt;
     return img;
 }
 
@@ -88,7 +116,7 @@ std::optional<CursorData> DecodeCursor(const std::vector<std::uint8_t>& bytes, s
     c.height = int(f[1]);
     c.hotX = int(f[2]);
     c.hotY = int(f[3]);
-    c.rgba.assign(bytes.begin() + 20, bytes.end());
+    c.rgba.assign(bytes.begin() + kHeaderSize, bytes.end());
     return c;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PixelBytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@ struct ImageData {
     int height = 0;
     int patternWidth = 0;
     int patternHeight = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBytes rgba;
 
     int Columns() const { return patternWidth > 0 ? width / patternWidth : 0; }
     int Rows() const { return patternHeight > 0 ? height / patternHeight : 0; }
@@ -26,6 +28,10 @@ struct ImageData {
 std::vector<std::uint8_t> EncodeImage(const ImageData& image);
 // Fails (with a reason) when the sizes disagree with the bytes.
 std::optional<ImageData> DecodeImage(const std::vector<std::uint8_t>& bytes, std::string* why = nullptr);
+// The same straight from an archive record, its pixels inflated where they
+// stay. Throws ArchiveError when the record cannot be read.
+class ArchiveReader;
+std::optional<ImageData> ReadImageRecord(const ArchiveReader& archive, int index, std::string* why = nullptr);
 
 // A cursor picture with its hot spot. Record layout: "ZCUR", u32 width,
 // u32 height, u32 hot x, u32 hot y, then RGBA.
@@ -34,7 +40,7 @@ struct CursorData {
     int height = 0;
     int hotX = 0;
     int hotY = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBytes rgba;
 };
 
 std::vector<std::uint8_t> EncodeCursor(const CursorData& cursor);

@@ -38,7 +38,7 @@ const Image* ImageList::AddFromArchive(const ArchiveReader& archive, std::string
     }
     try {
         std::string why;
-        auto data = DecodeImage(archive.Read(index), &why);
+        auto data = ReadImageRecord(archive, index, &why);
         if (!data) {
             if (error)
                 *error = "image \"" + std::string(key) + "\" of media archive \"" +
@@ -82,7 +82,8 @@ void ImageList::RecreateTextures() {
         auto it = images_.find(lower);
         if (it == images_.end()) continue;
         try {
-            auto data = DecodeImage(source.archive->Read(source.key));
+            const int index = source.archive->Find(source.key);
+            auto data = index < 0 ? std::nullopt : ReadImageRecord(*source.archive, index);
             if (!data) continue;
             device_.DestroyTexture(it->second->texture);
             it->second->texture = device_.CreateTexture(*data);

@@ -73,6 +73,38 @@ bool WriteRegularFile(const std::string& path, std::span<const std::uint8_t> byt
     return ::close(fd) == 0 && ok;
 }
 
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    const std::string temporary = path + ".tmp";
+    // Whatever lies at the temporary name (a stale file, a planted link) goes
+    // first; O_EXCL then makes the file new, so nothing is written through a link.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) ok = false;
+        else done += std::size_t(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with its folder.
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 bool IsRegularFile(const std::string& path) {
     if (path.find('\0') != std::string::npos) return false;
     struct stat st;

@@ -30,6 +30,14 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& path
 // the file cannot be written.
 bool WriteRegularFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Replaces `path` with `bytes` so that a crash or a full disk at any moment
+// leaves either the old file or the new one whole: the bytes go to
+// "PATH.tmp" beside it (made anew, never through a link), are flushed to
+// the disk, and the temporary file is renamed over `path`. False (and the
+// old file untouched) when anything fails, or when `path` exists and is not
+// a regular file: a FIFO or a device put there is left alone.
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // Whether `path` names an existing regular file (links followed).
 bool IsRegularFile(const std::string& path);
 

@@ -36,6 +36,10 @@ public:
     // The system clipboard's text (UTF-8), for the dialogs' edit boxes.
     virtual std::string ClipboardText() const { return {}; }
     virtual void SetClipboardText(const std::string& /*text*/) {}
+
+    // Typed text (with the system's input methods) arrives only while this
+    // is on; it starts off.
+    virtual void SetTextInput(bool /*on*/) {}
 };
 
 }  // namespace zelgara

@@ -351,24 +351,7 @@ bool WriteSaveFile(const std::string& path, const SaveRecord& record) {
     if (!bytes) return false;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string temporary = path + ".tmp";
-    {
-        std::FILE* f = std::fopen(temporary.c_str(), "wb");
-        if (!f) return false;
-        const bool written = std::fwrite(bytes->data(), 1, bytes->size(), f) == bytes->size();
-        const bool flushed = std::fflush(f) == 0;
-        const bool closed = std::fclose(f) == 0;
-        if (!written || !flushed || !closed) {
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, *bytes);
 }
 
 std::optional<SaveRecord> ReadSaveFile(const std::string& path) {

@@ -39,26 +39,66 @@ std::shared_ptr<TSprite*> TSprite::LifeCell() {
 }
 
 void TSprite::InsertInDrawList(TSprite* child) {
-    auto it = std::find_if(drawList_.begin(), drawList_.end(),
-                           [z = child->z_](const TSprite* s) { return s->z_ >= z; });
-    drawList_.insert(it, child);
+    child->placed_ = engine_ ? engine_->NextPlacement() : static_cast<TSpriteEngine*>(this)->NextPlacement();
+    switch (child->drawSlot_) {
+        case DrawSlot::Pending:
+        case DrawSlot::Moved:
+            return;  // already waiting; sorted by its latest depth and placing
+        case DrawSlot::Listed:
+            child->drawSlot_ = DrawSlot::Moved;
+            drawMoved_ = true;
+            break;
+        case DrawSlot::None:
+            child->drawSlot_ = DrawSlot::Pending;
+            break;
+    }
+    drawPending_.push_back(child);
 }
 
-void TSprite::RemoveChild(TSprite* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
-    drawList_.erase(std::remove(drawList_.begin(), drawList_.end(), child), drawList_.end());
+void TSprite::SyncDrawList() const {
+    if (drawPending_.empty()) return;
+    if (drawMoved_) {
+        drawList_.erase(std::remove_if(drawList_.begin(), drawList_.end(),
+                                       [](const TSprite* s) { return s->drawSlot_ == DrawSlot::Moved; }),
+                        drawList_.end());
+        drawMoved_ = false;
+    }
+    // Lower depth first; among equal depth the one placed last first.
+    auto before = [](const TSprite* a, const TSprite* b) {
+        return a->z_ != b->z_ ? a->z_ < b->z_ : a->placed_ > b->placed_;
+    };
+    std::sort(drawPending_.begin(), drawPending_.end(), before);
+    drawMerge_.resize(drawList_.size() + drawPending_.size());
+    std::merge(drawList_.begin(), drawList_.end(), drawPending_.begin(), drawPending_.end(), drawMerge_.begin(),
+               before);
+    for (TSprite* s : drawPending_) s->drawSlot_ = DrawSlot::Listed;
+    drawPending_.clear();
+    drawList_.swap(drawMerge_);
+}
+
+const std::vector<TSprite*>& TSprite::DrawList() const {
+    SyncDrawList();
+    return drawList_;
+}
+
+void TSprite::DropDoomedChildren() {
+    auto doomed = [](const TSprite* s) { return s->doomed_; };
+    children_.erase(std::remove_if(children_.begin(), children_.end(), doomed), children_.end());
+    drawList_.erase(std::remove_if(drawList_.begin(), drawList_.end(), doomed), drawList_.end());
+    drawPending_.erase(std::remove_if(drawPending_.begin(), drawPending_.end(), doomed), drawPending_.end());
 }
 
 void TSprite::SetZ(int z) {
     if (z == z_) return;
     z_ = z;
     if (!parent_ || !registered_) return;
-    auto& list = parent_->drawList_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_->InsertInDrawList(this);
 }
 
 void TSprite::SetImageName(const std::string& name) {
+    // Most callers set the picture they already show, every tick: the
+    // exact compare settles that before the case-insensitive one.
+    if (name == imageName_) return;
     if (name.size() == imageName_.size() &&
         std::equal(name.begin(), name.end(), imageName_.begin(), [](char a, char b) {
             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -113,7 +153,8 @@ void TSprite::Draw() {
         DoDraw();
         if (engine_) engine_->CountDraw();
     }
-    for (TSprite* child : drawList_) child->Draw();
+    if (drawList_.empty() && drawPending_.empty()) return;
+    for (TSprite* child : DrawList()) child->Draw();
 }
 
 void TSprite::DoDraw() {

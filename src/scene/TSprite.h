@@ -72,7 +72,8 @@ public:
     TSpriteEngine& Engine() const { return *engine_; }
     TSprite* Parent() const { return parent_; }
     const std::vector<TSprite*>& Children() const { return children_; }
-    const std::vector<TSprite*>& DrawList() const { return drawList_; }
+    // The children in depth order (brought up to date first).
+    const std::vector<TSprite*>& DrawList() const;
     // The picture ImageName names, or nullptr when there is none.
     const Image* CurrentImage() const;
 
@@ -93,8 +94,13 @@ protected:
 
 private:
     friend class TSpriteEngine;
+    // Objects placed in the depth order wait in drawPending_ until the
+    // order is next read; then they are sorted and merged in one pass, so
+    // that many objects coming and going cost a pass, not one per object.
     void InsertInDrawList(TSprite* child);
-    void RemoveChild(TSprite* child);
+    void SyncDrawList() const;
+    // After some children were doomed: one pass drops them all.
+    void DropDoomedChildren();
 
     TSpriteEngine* engine_ = nullptr;
     TSprite* parent_ = nullptr;
@@ -104,7 +110,16 @@ private:
     bool registered_ = false;
     std::uint64_t serial_ = 0;
     std::vector<TSprite*> children_;  // creation order
-    std::vector<TSprite*> drawList_;  // Z order
+    mutable std::vector<TSprite*> drawList_;  // Z order
+    mutable std::vector<TSprite*> drawPending_;
+    mutable std::vector<TSprite*> drawMerge_;
+    mutable bool drawMoved_ = false;  // some of drawList_ wait in drawPending_ at a new depth
+    enum class DrawSlot : std::uint8_t { None, Listed, Pending, Moved };
+    DrawSlot drawSlot_ = DrawSlot::None;
+    bool dropQueued_ = false;
+    // When the object last took its place in its depth: among equal Z the
+    // latest is drawn first.
+    std::uint64_t placed_ = 0;
     int z_ = 1;
     std::string imageName_;
     int drawMode_ = 0;

@@ -35,13 +35,6 @@ void TSpriteEngine::Register(std::unique_ptr<TSprite> sprite) {
     for (auto& child : pending) Register(std::move(child));
 }
 
-void TSpriteEngine::Unregister(TSprite* sprite) {
-    auto it = byClass_.find(std::type_index(typeid(*sprite)));
-    if (it == byClass_.end()) return;
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), sprite), list.end());
-}
-
 void TSpriteEngine::SortBySerial(std::vector<TSprite*>& list) {
     std::sort(list.begin(), list.end(), [](const TSprite* a, const TSprite* b) { return a->serial_ < b->serial_; });
 }
@@ -58,7 +51,7 @@ void TSpriteEngine::Move(double moveCount) {
 
 void TSpriteEngine::Draw() {
     drawCount_ = 0;
-    for (TSprite* child : drawList_) child->Draw();
+    for (TSprite* child : DrawList()) child->Draw();
 }
 
 void TSpriteEngine::FreeDead() {
@@ -75,10 +68,28 @@ void TSpriteEngine::FreeDead() {
     for (auto it = dead_.rbegin(); it != dead_.rend(); ++it) collect(collect, *it);
     dead_.clear();
 
+    // Each parent that stays, and each class list, is swept once, however
+    // many of its objects go: a scene where many come and go stays linear.
+    std::vector<TSprite*> parents;
+    std::vector<std::vector<TSprite*>*> classes;
     for (TSprite* s : doomed) {
-        if (s->parent_ && !s->parent_->doomed_) s->parent_->RemoveChild(s);
-        Unregister(s);
+        TSprite* parent = s->parent_;
+        if (parent && !parent->doomed_ && !parent->dropQueued_) {
+            parent->dropQueued_ = true;
+            parents.push_back(parent);
+        }
+        auto it = byClass_.find(std::type_index(typeid(*s)));
+        if (it != byClass_.end() && (classes.empty() || classes.back() != &it->second) &&
+            std::find(classes.begin(), classes.end(), &it->second) == classes.end())
+            classes.push_back(&it->second);
     }
+    for (TSprite* parent : parents) {
+        parent->DropDoomedChildren();
+        parent->dropQueued_ = false;
+    }
+    for (auto* list : classes)
+        list->erase(std::remove_if(list->begin(), list->end(), [](const TSprite* s) { return s->doomed_; }),
+                    list->end());
     // One pass over the scene frees them all and closes the gaps.
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<TSprite>& p) { return p->doomed_; }),
@@ -89,6 +100,8 @@ void TSpriteEngine::FreeAll() {
     dead_.clear();
     children_.clear();
     drawList_.clear();
+    drawPending_.clear();
+    drawMoved_ = false;
     byClass_.clear();
     // Last created first, so that nothing outlives what it was made after.
     while (!objects_.empty()) objects_.pop_back();
@@ -151,6 +164,23 @@ void TSpriteEngine::DispatchMouse(const InputEvent& ev) {
         }
         if (ev.type == InputType::LeftUp) s->Pressed = false;
         if (!s->HitRect.Contains(ev.x, ev.y) && s->Hovered) {
+            s->OnMouseLeave();
+            s->Hovered = false;
+        }
+    }
+}
+
+void TSpriteEngine::MouseCovered(const InputEvent& ev) {
+    cursorX_ = ev.x;
+    cursorY_ = ev.y;
+    if (!MouseDispatch) return;
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        TSprite* sprite = objects_[i].get();
+        TSpriteEx* s = sprite ? sprite->AsSpriteEx() : nullptr;
+        if (!s) continue;
+        if (ev.type == InputType::LeftUp) s->Pressed = false;
+        if (s->Hovered) {
             s->OnMouseLeave();
             s->Hovered = false;
         }

@@ -68,6 +68,10 @@ public:
 
     // Mouse events as they arrive. The point is in the game's 1024 x 768 space.
     void DispatchMouse(const InputEvent& event);
+    // A mouse event that something over the scene (a dialog) took: every
+    // hovered object loses the pointer, and a left release still releases
+    // every pressed one, as if the pointer were outside them all.
+    void MouseCovered(const InputEvent& event);
     bool MouseDispatch = true;
     // Where the pointer was last seen.
     int CursorX() const { return cursorX_; }
@@ -88,7 +92,6 @@ private:
     friend class TSprite;
     void Adopt(std::unique_ptr<TSprite> sprite);
     void Register(std::unique_ptr<TSprite> sprite);
-    void Unregister(TSprite* sprite);
     // The objects of every class that `matches` accepts (tested once per
     // class), merged back into creation order.
     template <class Pred>
@@ -105,6 +108,7 @@ private:
     }
     static void SortBySerial(std::vector<TSprite*>& list);
     void MarkDead(TSprite* sprite) { dead_.push_back(sprite); }
+    std::uint64_t NextPlacement() { return ++placements_; }
     void MoveTree(TSprite* sprite, double moveCount);
     void CountDraw() { ++drawCount_; }
 
@@ -115,6 +119,7 @@ private:
     // Registered objects by their own class, each list in creation order.
     std::unordered_map<std::type_index, std::vector<TSprite*>> byClass_;
     std::uint64_t nextSerial_ = 1;
+    std::uint64_t placements_ = 0;
     int drawCount_ = 0;
     int cursorX_ = 0, cursorY_ = 0;
 };

@@ -50,6 +50,12 @@ protected:
     // Start-up on another thread, so that a start-up that blocks fails the
     // test instead of hanging it; `fifos` are released if it does.
     bool Start(const std::vector<std::string>& fifos = {}) {
+        // A player of their own, unless the test brings one: without one
+        // the player dialogs would take every click.
+        if (!fs::exists("save/default", ec_)) {
+            WriteFile("save/default", "Tester\r\n");
+            WriteFile("save/players.lst", "Tester\r\n");
+        }
         platform = std::make_unique<NullPlatform>(kData);
         main = std::make_unique<TfrmMain>(*platform, 42);
         auto started = std::async(std::launch::async, [this] { return main->FormCreate(); });
@@ -103,6 +109,7 @@ protected:
     }
 
     fs::path home_, previous_;
+    std::error_code ec_;
     std::unique_ptr<NullPlatform> platform;
     std::unique_ptr<TfrmMain> main;
 };
@@ -161,9 +168,8 @@ TEST_F(HostileAppTest, GameButtonsDoNothingWhileTheOptionsAreOpen) {
         EXPECT_EQ(s.GameScreen, 2) << "button " << kind;
         EXPECT_EQ(s.PrevGameScreen, 7) << "button " << kind;
         EXPECT_TRUE(s.Paused) << "button " << kind;
-        // Leave the options as their continue button will.
-        s.Paused = false;
-        s.GameScreen = s.PrevGameScreen;
+        main->continue_options_click();
+        ASSERT_EQ(s.GameScreen, 7) << kind;
     }
 }
 

@@ -45,8 +45,9 @@ protected:
     std::string DataWithGraphics(int records) {
         fs::path dir = home_ / "data";
         fs::create_directories(dir);
-        for (const char* name : {"preloading", "particles", "cursors", "sounds", "options"})
-            fs::copy_file(kData + name + ".dat", dir / (std::string(name) + ".dat"));
+        for (const char* name : {"preloading.dat", "particles.dat", "cursors.dat", "sounds.dat", "options.dat",
+                                 "settings.gui", "options.gui", "selectuser.gui"})
+            fs::copy_file(kData + name, dir / name);
         ArchiveWriter w;
         ImageData tiny;
         tiny.width = tiny.height = tiny.patternWidth = tiny.patternHeight = 1;

@@ -212,6 +212,25 @@ TEST_F(SoundSystemTest, PlayingWhilePlayingGoesOnAndStopRewinds) {
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(SoundSystemTest, WithoutARecordTheDeviceStillKeepsItsState) {
+    Load({"coin.mp3"});
+    device_.ClearCalls();
+    device_.SetRecordCalls(false);
+    sound_->Play("coin.mp3", true);
+    sound_->SetVolume("coin.mp3", 40);
+    EXPECT_TRUE(device_.Calls().empty());
+    EXPECT_TRUE(sound_->IsPlaying("coin.mp3"));
+    EXPECT_EQ(device_.State(HandleOf(0))->volume, 40);
+    EXPECT_TRUE(device_.State(HandleOf(0))->loop);
+    sound_->Stop("coin.mp3");
+    EXPECT_FALSE(sound_->IsPlaying("coin.mp3"));
+    device_.SetRecordCalls(true);
+    sound_->Play("coin.mp3", false);
+    ASSERT_EQ(CallsOf(Op::Play).size(), 1u);
+    EXPECT_TRUE(CallsOf(Op::Play)[0].started);
+    EXPECT_EQ(CallsOf(Op::Play)[0].value, 40);
+}
+
 TEST_F(SoundSystemTest, LoopedMusicReplayedEverySecondKeepsItsPlace) {
     Load({"music_01.mp3"});
     SoundHandle music = HandleOf(0);

@@ -24,9 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::vector<std::uint8_t> bytes = archive.Read(i);
                 if (bytes.size() > MaxRawSize(archive.Type(i))) fuzz::CheckingDevice::Fail("record over its limit");
                 switch (archive.Type(i)) {
-                    case RecordType::Image:
-                        DecodeImage(bytes);
+                    case RecordType::Image: {
+                        // The same record read straight into a picture must agree.
+                        const auto whole = DecodeImage(bytes);
+                        const auto split = ReadImageRecord(archive, i);
+                        if (whole.has_value() != split.has_value() || (whole && whole->rgba != split->rgba))
+                            fuzz::CheckingDevice::Fail("a picture read two ways differs");
                         break;
+                    }
                     case RecordType::Cursor:
                         DecodeCursor(bytes);
                         break;

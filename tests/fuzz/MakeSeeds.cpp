@@ -1,6 +1,6 @@
 // Seed corpora for the fuzz targets, from our own built archives:
 //   zelgara-fuzz-seeds DATA_DIR OUT_DIR
-// writes OUT_DIR/{archive,image,font,effect,settings}/ (small records only,
+// writes OUT_DIR/{archive,image,font,effect,settings,profiles}/ (small records only,
 // so that the fuzzers mutate inputs of a useful size).
 #include "platform/Archive.h"
 #include "platform/SettingsFile.h"
@@ -80,6 +80,12 @@ int main(int argc, char** argv) {
     Write(out / "settings" / "short", {7});
     const std::string name = Utf8ToCp1251("Тестер\r\n");
     Write(out / "settings" / "profile", std::vector<std::uint8_t>(name.begin(), name.end()));
+    for (const auto& [file, text] : {std::pair<const char*, const char*>{"list", "Игрок\r\nМаша\r\nДедушка Фёдор Иванович\r\n"},
+                                     {"default", "Маша\r\n"},
+                                     {"hostile", "../x\r\na/b\r\n  игрок \r\nИГРОК\n\r\n"}}) {
+        const std::string bytes = Utf8ToCp1251(text);
+        Write(out / "profiles" / file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
     std::printf("%d records written as seeds\n", written);
     return 0;
 }

@@ -108,6 +108,35 @@ TEST_F(FieldTest, TillingTakesTheHoeTimeAndBlocksOtherPlots) {
     EXPECT_TRUE(state.InputReady);
 }
 
+TEST_F(FieldTest, ATillingSoundStartsOnceAndAgainOnlyWhenItEnded) {
+    Click(*game.Field.Obrab);
+    state.SoundVolume = 70;
+    auto only = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind("obrabotka", 0) == 0) out.push_back(c);
+        return out;
+    };
+    Click(*Plot(0));
+    Ticks(60);
+    EXPECT_EQ(only(host.played), std::vector<std::string>{"obrabotka_1.mp3"});
+    EXPECT_EQ(only(host.volumes), std::vector<std::string>{"obrabotka_1.mp3=70"});
+    // The player turns the sound down mid-action: the running sound follows.
+    state.SoundVolume = 30;
+    Ticks(10);
+    EXPECT_EQ(only(host.volumes), (std::vector<std::string>{"obrabotka_1.mp3=70", "obrabotka_1.mp3=30"}));
+    // The sound is shorter than the action: when it ends, it starts again.
+    host.playing.erase("obrabotka_1.mp3");
+    Ticks(10);
+    EXPECT_EQ(only(host.played), (std::vector<std::string>{"obrabotka_1.mp3", "obrabotka_1.mp3"}));
+    EXPECT_EQ(only(host.volumes).size(), 2u);
+    // The action's end stops it.
+    Ticks(300);
+    EXPECT_EQ(Plot(0)->GroundState, 1);
+    EXPECT_EQ(only(host.played).size(), 2u);
+    EXPECT_EQ(host.playing.count("obrabotka_1.mp3"), 0u);
+}
+
 TEST_F(FieldTest, SowGrowRipenReapUnload) {
     TPole* plot = Plot(4);
     MakeTilled(plot);

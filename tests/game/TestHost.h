@@ -9,6 +9,7 @@
 #include "platform/null/NullRenderDevice.h"
 #include "scene/TSpriteEngine.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@ class RecordingHost : public GameHost {
 public:
     void PlaySound(const std::string& key, bool looped) override {
         played.push_back(key + (looped ? " (looped)" : ""));
+        playing.insert(key);
     }
-    void StopSound(const std::string& key) override { stopped.push_back(key); }
+    void StopSound(const std::string& key) override {
+        stopped.push_back(key);
+        playing.erase(key);
+    }
+    bool SoundPlaying(const std::string& key) const override { return playing.count(key) > 0; }
     void SetSoundVolume(const std::string& key, int volume) override {
         volumes.push_back(key + "=" + std::to_string(volume));
     }
@@ -30,6 +36,8 @@ public:
     void SaveGame() override { ++saves; }
 
     std::vector<std::string> played, stopped, volumes;
+    // Sounds started and not stopped; a test ends one by erasing it.
+    std::set<std::string> playing;
     int cursor = 0;
     int optionsShown = 0;
     int mainMenuHidden = 0;

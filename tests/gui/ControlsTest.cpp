@@ -322,6 +322,24 @@ TEST(EditBox, FocusSelectsAllAndLeavingClearsTheSelection) {
     EXPECT_EQ(r.edit.SelLength(), 0);
 }
 
+TEST(EditBox, TextInputRunsOnlyWhileAnEditBoxHasTheFocus) {
+    auto r = std::make_unique<EditRig>();  // the box is removed before the rig ends
+    NullWindow& window = r->rig.window;
+    ASSERT_EQ(r->rig.engine.Focused(), &r->edit);
+    EXPECT_TRUE(window.TextInput());
+    r->form.SetFocus();
+    EXPECT_FALSE(window.TextInput());
+    r->edit.SetFocus();
+    EXPECT_TRUE(window.TextInput());
+    r->form.SetFocus();
+    EXPECT_FALSE(window.TextInput());
+    r->edit.SetFocus();
+    // The focused box going away takes the text input with it.
+    r->form.Remove(r->edit).reset();
+    EXPECT_EQ(r->rig.engine.Focused(), nullptr);
+    EXPECT_FALSE(window.TextInput());
+}
+
 TEST(EditBox, MousePlacesTheCaretAndDragsASelection) {
     EditRig r;
     r.edit.SetText("ШШШ");

@@ -142,6 +142,58 @@ TEST_F(ArchiveTest, DamagedRecordDataIsReportedByRecord) {
     EXPECT_EQ(r.Read("font.xml"), Bytes("<font/>"));  // the others still read
 }
 
+// Sounds come compressed already: they are kept as they are (their bytes
+// appear in the file verbatim) and checked by their CRC-32; everything else
+// is deflated. Damage to either kind is caught when the record is read.
+TEST_F(ArchiveTest, SoundsAreKeptAsTheyAreAndStillChecked) {
+    std::string mp3 = "ID3";
+    for (int i = 0; i < 400; ++i) mp3 += char('a' + i * 7 % 26);
+    ArchiveWriter w;
+    w.Add("coin.mp3", RecordType::Sound, Bytes(mp3));
+    w.Add("bg.image", RecordType::Image, Bytes(std::string(3000, 'z')));
+    w.Save(path_);
+    {
+        ArchiveReader r(path_);
+        EXPECT_FALSE(r.Deflated(0));
+        EXPECT_TRUE(r.Deflated(1));
+        EXPECT_EQ(r.Read("coin.mp3"), Bytes(mp3));
+        EXPECT_EQ(r.Read("bg.image"), Bytes(std::string(3000, 'z')));
+    }
+    auto bytes = ReadFile();
+    const std::string file(bytes.begin(), bytes.end());
+    const auto at = file.find(mp3);
+    ASSERT_NE(at, std::string::npos) << "the sound is not in the file as it is";
+    bytes[at + 100] ^= 0x01;
+    WriteFile(bytes);
+    ArchiveReader r(path_);
+    try {
+        r.Read("coin.mp3");
+        FAIL() << "a damaged sound was read";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("coin.mp3"), std::string::npos);
+    }
+    EXPECT_EQ(r.Read("bg.image"), Bytes(std::string(3000, 'z')));
+}
+
+// A picture is read in two parts, header and pixels, each where it stays;
+// a record too short for the header is told apart from a damaged one.
+TEST_F(ArchiveTest, ReadSplitHandsOverTheHeadAndTheRest) {
+    ArchiveWriter w;
+    w.Add("a.image", RecordType::Image, Bytes("HEAD" + std::string(5000, 'p')));
+    w.Add("b.image", RecordType::Image, Bytes("HE"));
+    w.Add("c.image", RecordType::Image, Bytes("HEAD"));
+    w.Save(path_);
+    ArchiveReader r(path_);
+    std::uint8_t head[4];
+    PixelBytes rest;
+    ASSERT_TRUE(r.ReadSplit(0, head, 4, rest));
+    EXPECT_EQ(std::string(head, head + 4), "HEAD");
+    EXPECT_EQ(std::string(rest.begin(), rest.end()), std::string(5000, 'p'));
+    EXPECT_FALSE(r.ReadSplit(1, head, 4, rest));
+    ASSERT_TRUE(r.ReadSplit(2, head, 4, rest));
+    EXPECT_TRUE(rest.empty());
+}
+
 // A few kilobytes can claim to inflate to hundreds of megabytes: each kind
 // of record has a ceiling, and a record above it is refused before anything
 // is inflated, while the others of the archive still read.

@@ -4,9 +4,12 @@
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace zelgara;
 
@@ -132,6 +135,50 @@ TEST_F(SdlRenderTest, UnchangedFramesAreNotPresentedAgain) {
     ASSERT_EQ(SDL_RenderReadPixels(renderer_, &two, SDL_PIXELFORMAT_RGBA32, px, 8), 0);
     EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
     EXPECT_EQ(px[1] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirGlRendererString) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlWindow::IsSoftwareRasteriser(c.renderer), c.software) << (c.renderer ? c.renderer : "(none)");
+}
+
+TEST(RendererChoice, TheEnvironmentOverridesOnlyWithAKnownWord) {
+    struct Case {
+        const char* value;
+        SdlWindow::RendererChoice choice;
+    };
+    const Case cases[] = {
+        {"gl", SdlWindow::RendererChoice::Gl},
+        {"software", SdlWindow::RendererChoice::Software},
+        {"GL2", SdlWindow::RendererChoice::Automatic},
+        {nullptr, SdlWindow::RendererChoice::Automatic},
+    };
+    for (const Case& c : cases) {
+        if (c.value)
+            setenv("ZELGARA_RENDERER", c.value, 1);
+        else
+            unsetenv("ZELGARA_RENDERER");
+        EXPECT_EQ(SdlWindow::ChoiceFromEnvironment(), c.choice) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("ZELGARA_RENDERER");
 }
 
 }  // namespace

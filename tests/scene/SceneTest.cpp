@@ -249,6 +249,76 @@ TEST_F(SceneTest, TheIndexByClassFindsDerivedClassesInCreationOrder) {
     EXPECT_EQ(engine.All<Probe>(), (std::vector<Probe*>{b}));
 }
 
+// Many objects coming and going, moving between depths, some with children
+// of their own: after every step the depth order must be the one the rule
+// gives when each placement is made one at a time (before the first object of
+// equal or greater depth), and freed objects must be gone from it.
+TEST_F(SceneTest, DrawOrderHoldsUnderChurn) {
+    struct Placed {
+        TSprite* sprite;
+        TSprite* parent;
+    };
+    std::vector<Placed> model;  // the naive order: one list per parent, kept together
+    auto place = [&](TSprite* s) {
+        std::erase_if(model, [&](const Placed& p) { return p.sprite == s; });
+        auto it = std::find_if(model.begin(), model.end(), [&](const Placed& p) {
+            return p.parent == s->Parent() && p.sprite->Z() >= s->Z();
+        });
+        model.insert(it, {s, s->Parent()});
+    };
+    auto expected = [&](TSprite* parent) {
+        std::vector<TSprite*> order;
+        for (const Placed& p : model)
+            if (p.parent == parent) order.push_back(p.sprite);
+        return order;
+    };
+    std::vector<TSprite*> live;
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        for (int k = 0; k < 6; ++k) {
+            const unsigned what = next(10);
+            if (what < 4 || live.size() < 4) {
+                // A new object, sometimes under a live one, with a depth set
+                // before or after it enters the scene.
+                TSprite* parent = !live.empty() && what == 0 ? live[next(unsigned(live.size()))] : &engine;
+                TSprite& s = engine.CreateUnder<TSpriteEx>(parent);
+                place(&s);
+                if (next(2)) {
+                    s.SetZ(int(next(4)));
+                    if (s.Z() != 1) place(&s);
+                }
+                live.push_back(&s);
+            } else if (what < 7) {
+                TSprite* s = live[next(unsigned(live.size()))];
+                const int z = int(next(4));
+                if (z != s->Z()) {
+                    s->SetZ(z);
+                    place(s);
+                }
+            } else {
+                live[next(unsigned(live.size()))]->Die();
+            }
+        }
+        // The order is read between changes too, not only after a free.
+        if (step % 3 == 0) {
+            ASSERT_EQ(engine.DrawList(), expected(&engine)) << "step " << step;
+        }
+        engine.FreeDead();
+        live.clear();
+        for (int i = 0; i < engine.Count(); ++i) live.push_back(engine.Object(i));
+        std::erase_if(model, [&](const Placed& p) {
+            return std::find(live.begin(), live.end(), p.sprite) == live.end();
+        });
+        ASSERT_EQ(engine.DrawList(), expected(&engine)) << "step " << step;
+        for (TSprite* s : live) ASSERT_EQ(s->DrawList(), expected(s)) << "step " << step;
+    }
+    EXPECT_GT(engine.Count(), 50);
+}
+
 TEST(AnimatedSprite, EndStatesPerPlayMode) {
     struct Case {
         const char* what;

@@ -328,7 +328,8 @@ private:
         ImageData img;
         img.width = img.patternWidth = w;
         img.height = img.patternHeight = h;
-        img.rgba = RenderSvg(svg, w, h, c.source);
+        const std::vector<std::uint8_t> pixels = RenderSvg(svg, w, h, c.source);
+        img.rgba.assign(pixels.begin(), pixels.end());
         if (c.load >= 0) {
             FontStyle style;
             style.face = numberFace_;

@@ -32,6 +32,8 @@ public:
     void Value(bool v) { Prefix(); out_ += v ? "true" : "false"; }
     void Value(std::string_view v) { Prefix(); String(v); }
     void Null() { Prefix(); out_ += "null"; }
+    // A value that is JSON already.
+    void Raw(std::string_view json) { Prefix(); out_ += json; }
 
     const std::string& Text() const { return out_; }
     void Clear() { out_.clear(); first_ = true; afterKey_ = false; }

@@ -6,6 +6,9 @@
 #include "platform/sdl/SdlRenderDevice.h"
 #include "game/contracts/TQuest.h"
 #include "game/messages/TGameMessage.h"
+#include "gui/ACtrlForms.h"
+#include "profiles/PlayerNames.h"
+#include "profiles/ProfileFiles.h"
 #include "scene/TSpriteEx.h"
 
 #include <cctype>
@@ -376,25 +379,44 @@ void Simulator::Key(const std::string& keyName) {
 }
 
 void Simulator::CreatePlayer(const std::string& name) {
-    namespace fs = std::filesystem;
-    fs::create_directories("save");
-    const std::string encoded = Utf8ToCp1251(name);
-    std::vector<std::string> names;
-    {
-        std::ifstream in("save/players.lst", std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) names.push_back(line);
-        }
-    }
+    // As the player dialogs leave the files: the name listed once, and the
+    // current player.
+    std::filesystem::create_directories(kSaveFolder);
+    std::vector<std::string> names = ReadPlayerList().value_or(std::vector<std::string>{});
+    const std::string kept = TrimName(name);
+    if (CheckNewName({}, kept) != NameVerdict::Accepted) throw UsageError("`player`: not a usable name: " + name);
     bool known = false;
-    for (const auto& n : names) known |= n == encoded;
-    if (!known) names.push_back(encoded);
-    std::ofstream list("save/players.lst", std::ios::binary | std::ios::trunc);
-    for (const auto& n : names) list << n << "\r\n";
-    std::ofstream def("save/default", std::ios::binary | std::ios::trunc);
-    def << encoded << "\r\n";
+    for (const auto& n : names) known |= SameProfile(n, kept);
+    if (!known) names.push_back(kept);
+    if (!WritePlayerList(names) || !WriteCurrentPlayer(ProfileName(kept)))
+        throw std::runtime_error("cannot write the profile files");
+}
+
+TAControl* Simulator::DialogControl(const std::string& text, std::string* property) {
+    if (text.rfind("form.", 0) != 0) return nullptr;
+    std::vector<std::string> parts;
+    for (std::size_t start = 5;;) {
+        const std::size_t dot = text.find('.', start);
+        parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    for (const auto& p : parts)
+        if (p.empty()) throw UsageError("bad dialog name: " + text);
+    // form.FORM.PROP, form.FORM.CONTROL.PROP; without a property the last
+    // part is the form or control itself.
+    const std::size_t names = property ? parts.size() - 1 : parts.size();
+    if (names < 1 || names > 2 || (property && parts.size() < 2)) throw UsageError("bad dialog name: " + text);
+    if (property) *property = parts.back();
+    TfrmMain& m = Main();
+    for (TControlEngine* e : {&m.SettingsEngine(), &m.OptionsEngine(), &m.SelectUserEngine()}) {
+        TAForm* form = e->FindForm(parts[0]);
+        if (!form) continue;
+        if (names == 1) return form;
+        if (TAControl* c = form->FindControl(parts[1])) return c;
+        throw ExpectationFailed("no control " + parts[1] + " on " + parts[0]);
+    }
+    throw ExpectationFailed("no form " + parts[0]);
 }
 
 void Simulator::CollectSounds() {
@@ -456,6 +478,8 @@ std::string Simulator::Dump() {
     j.Key("live");
     j.Value(std::int64_t(particles ? particles->LiveCount() : 0));
     j.EndObject();
+    j.Key("forms");
+    j.Raw(FormsJson(m.DialogEngines()));
     j.Key("objects");
     j.BeginArray();
     JsonFields fields(j);
@@ -487,6 +511,13 @@ std::string Simulator::ValueOf(const std::string& name) {
         std::string joined;
         for (const auto& text : MessageTexts()) joined += (joined.empty() ? "" : "|") + text;
         return joined;
+    }
+    // form.FORM.PROP, form.FORM.CONTROL.PROP: the dialogs' forms and controls.
+    std::string property;
+    if (TAControl* c = DialogControl(name, &property)) {
+        auto text = PropertyText(*c, property);
+        if (!text) throw UsageError(std::string(c->ClassName()) + " has no property " + property);
+        return *text;
     }
     // count.CLASS: live objects of a class; CLASS[KIND].FIELD: a field of the
     // first live object of that class and kind.
@@ -615,8 +646,13 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
         need(2, 2);
         Sequence(kClick, num(1), num(2));
     } else if (cmd == "clickon") {
-        // A full click at the middle of the first live CLASS[KIND].
+        // A full click at the middle of the first live CLASS[KIND], or of a
+        // dialog's form or control (form.FORM.CONTROL).
         need(1, 1);
+        if (TAControl* c = DialogControl(w[1], nullptr)) {
+            Sequence(kClick, c->GetAbsoluteLeft() + c->Width() / 2, c->GetAbsoluteTop() + c->Height() / 2);
+            return;
+        }
         auto ref = ParseObjectRef(w[1]);
         if (!ref || !ref->field.empty()) throw UsageError("`clickon` needs CLASS[KIND], got " + w[1]);
         const TSprite* found = FindLive(Main().Engine(), *ref);
@@ -655,6 +691,7 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
     } else if (cmd == "expect") {
         if (w.size() < 3) throw UsageError("`expect` needs a name and a value");
         std::string expected = Rest(line, 2);
+        if (expected == "\"\"") expected.clear();  // an empty text
         std::string actual = ValueOf(w[1]);
         if (!SameValue(actual, expected))
             throw ExpectationFailed("expected " + w[1] + " = " + expected + ", but it is " + actual);

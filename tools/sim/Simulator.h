@@ -46,6 +46,10 @@ private:
     void Set(const std::string& name, const std::string& value);
     void Screenshot(const std::string& path);
     void CreatePlayer(const std::string& name);
+    // "form.FORM" or "form.FORM.CONTROL": a form of any dialog engine, or a
+    // control on it; nullptr when the text is not of that shape. Throws
+    // ExpectationFailed when the form or control does not exist.
+    TAControl* DialogControl(const std::string& text, std::string* property);
 
     std::string dataFolder_;
     std::uint64_t seed_;

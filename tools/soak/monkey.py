@@ -2,12 +2,13 @@
 """Monkey soak of the headless game: random players drive zelgara-sim.
 
 Each episode starts the game in a fresh home folder and sends random input:
-clicks (mostly on objects the previous dump showed as visible and
-clickable), drags, right clicks, double clicks, the wheel, keys (Escape,
-Space, Enter, Alt+Enter, letters), typed text, rendered frames and waits.
-After every few events it asks for a dump and checks the invariants; at the
-end of an episode it checks that the player can get back to the field or
-the menu. Everything sent is kept as a script, so a failure replays with
+clicks (mostly on objects and dialog controls the previous dump showed as
+visible and clickable), drags, right clicks, double clicks, the wheel, keys
+(Escape, Space, Enter, Alt+Enter, Tab, arrows, letters), typed text (hostile
+names too), rendered frames and waits. After every few events it asks for
+a dump and checks the invariants; at the end of an episode it checks that
+the player can get back to the field or the menu, and that the home folder
+holds nothing but the profile, settings and saved-game files. Everything sent is kept as a script, so a failure replays with
 `zelgara-sim --seed N SCRIPT`; the failing script is minimised first.
 
   monkey.py --sim PATH --seed N (--minutes M | --episodes K) [--out DIR]
@@ -36,8 +37,10 @@ SINGLETONS = ["TLoading", "TQForm", "TQTimer", "TRewardWindow"]
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer",
                    "UndefinedBehaviorSanitizer")
 KEYS = ["Escape"] * 2 + ["Space"] * 4 + ["Enter"] * 2 + ["alt+Enter", "Tab", "Backspace",
-        "Left", "Up", "F1"] + list("азбвxyqw1")
-TEXT_PIECES = ["Вася", "../..", "a", "ЁЖЩ", "123", " ", "?", "/"]
+        "Left", "Right", "Up", "Down", "Home", "End", "shift+Home", "Delete", "F1"] + list("азбвxyqw1")
+TEXT_PIECES = ["Вася", "../..", "a", "ЁЖЩ", "123", " ", "?", "/", "\\", "..", "вАСЯ", "Игрок"]
+# The dialogs, by form name.
+OPTIONS, SETTINGS, SELECT, ADD = "frmOptions", "frmSettings", "frmSelect", "frmAdd"
 
 
 class Failure(Exception):
@@ -74,8 +77,59 @@ def check_dump(d, prev):  # noqa: ARG001 (prev kept for checks across dumps)
         problems.append("the options would return to screen %d" % d["PrevGameScreen"])
     if d["GameScreen"] in GAME_SCREENS | {1, 6} and not d["InGame"]:
         problems.append("screen %d without a game" % d["GameScreen"])
+    problems += dialog_problems(d, live)
     if problems:
         raise Failure("; ".join(problems))
+
+
+def shown(dump, form):
+    """Whether a dialog form is on the screen."""
+    return any(f["name"] == form and f["Visible"] for f in dump.get("forms", []))
+
+
+def dialog_problems(d, live):
+    """The dialogs agree with the screens: each where it belongs, the world
+    paused under the options, the menu hidden under the player dialogs and
+    the settings, and a player greeted whenever the menu is shown."""
+    problems = []
+    screen, in_game = d["GameScreen"], d["InGame"]
+    menu_shown = any(o["class"] == "TMainMenuBtn" and o["Visible"] for o in live)
+    dialogs = [f["name"] for f in d.get("forms", []) if f["Visible"]]
+    for f in d.get("forms", []):
+        if f["Visible"] and not f["Modal"]:
+            problems.append("%s shown without being modal" % f["name"])
+    if shown(d, OPTIONS) and not (screen == 2 and d["Paused"] and in_game):
+        problems.append("the options on screen %d (Paused %s)" % (screen, d["Paused"]))
+    if shown(d, OPTIONS) and shown(d, SETTINGS):
+        problems.append("the options and the settings at once")
+    if shown(d, SETTINGS) and not ((screen == 2 and in_game) or (screen == 3 and not in_game)):
+        problems.append("the settings on screen %d (InGame %s)" % (screen, in_game))
+    if (shown(d, SELECT) or shown(d, ADD)) and (screen != 3 or in_game):
+        problems.append("a player dialog on screen %d (InGame %s)" % (screen, in_game))
+    if screen == 2 and not (shown(d, OPTIONS) or shown(d, SETTINGS)):
+        problems.append("a paused game with no dialog to leave it by")
+    if screen == 3 and dialogs and menu_shown:
+        problems.append("the main menu shown under %s" % ", ".join(dialogs))
+    if screen == 3 and not dialogs and not d["FadeState"]:
+        if not menu_shown:
+            problems.append("the main menu with neither buttons nor a dialog")
+        if not d["PlayerName"]:
+            problems.append("the main menu greets nobody")
+    return problems
+
+
+def dialog_targets(dump):
+    """Rectangles of the enabled controls of the dialogs on the screen; only
+    the modal one's when one is modal (the rest cannot be reached)."""
+    forms = [f for f in (dump.get("forms", []) if dump else []) if f["Visible"]]
+    modal = [f for f in forms if f["Modal"]]
+    out = []
+    for f in (modal[-1:] if modal else forms):
+        for c in f["controls"]:
+            if c["Visible"] and c["Enabled"] and c["Width"] > 0 and c["Height"] > 0:
+                l, t = f["Left"] + c["Left"], f["Top"] + c["Top"]
+                out.append((l, t, l + c["Width"] - 1, t + c["Height"] - 1))
+    return out
 
 
 def targets(dump):
@@ -91,6 +145,10 @@ def targets(dump):
 
 
 def point(rng, dump):
+    rects = dialog_targets(dump)
+    if rects and rng.random() < 0.85:
+        l, t, r, b = rng.choice(rects)
+        return rng.randint(l, r), rng.randint(t, b)
     rects = targets(dump)
     if rects and rng.random() < 0.75:
         l, t, r, b = rng.choice(rects)
@@ -194,6 +252,22 @@ class Sim:
 def recovery(dump):
     """The next step a player takes to get back to the field or the menu."""
     screen = dump["GameScreen"]
+    names = next((c["Lines"] for f in dump.get("forms", []) if f["name"] == SELECT
+                  for c in f["controls"] if c["name"] == "lstNames"), [])
+    if shown(dump, SETTINGS):
+        return ["clickon form.frmSettings.btn_cancel"]
+    if shown(dump, OPTIONS):
+        return ["clickon form.frmOptions.btn_cont"]
+    if shown(dump, ADD):
+        if dump["PlayerName"] or names:
+            return ["clickon form.frmAdd.btnCancel"]
+        return ["key End", "key shift+Home", "type Монки", "clickon form.frmAdd.btnOk"]
+    if shown(dump, SELECT):
+        if dump["PlayerName"]:
+            return ["clickon form.frmSelect.btnCancel"]
+        if names:  # a line chosen first: the middle of the list holds one
+            return ["clickon form.frmSelect.lstNames", "clickon form.frmSelect.btnOk"]
+        return ["clickon form.frmSelect.btnAdd"]
     if screen in (0, 1) or dump["FadeState"]:
         return ["tick 60"]
     if screen == 4:
@@ -205,21 +279,25 @@ def recovery(dump):
     return None
 
 
-def dialog_not_built(dump):
-    """The options or the settings dialog is open: neither has its own
-    controls yet, so nothing the player does leads anywhere from here and
-    the episode ends early (the way back is then checked as usual)."""
-    if dump["GameScreen"] == 2 and dump["Paused"]:
-        return True
-    menu_shown = any(o["class"] == "TMainMenuBtn" and o["Visible"] and not o["Dead"] for o in dump["objects"])
-    return dump["GameScreen"] == 3 and not menu_shown
-
-
 def home_reached(dump):
-    s = dump["GameScreen"]
-    # The options have no way out of their own yet: an open options screen
-    # that will return to a game screen counts as reachable.
-    return s in (3, 7) or (s == 2 and dump["Paused"] and dump["PrevGameScreen"] in GAME_SCREENS)
+    """The field or the main menu, with no dialog in the way."""
+    return dump["GameScreen"] in (3, 7) and not any(f["Visible"] for f in dump.get("forms", []))
+
+
+def stray_files(home):
+    """Files of the home folder that are none of the game's own: the
+    settings, the two profile files and saved games in the save folder.
+    A name typed as a path would show up here."""
+    stray = []
+    for root, _, files in os.walk(home):
+        for name in files:
+            rel = os.path.relpath(os.path.join(root, name), home)
+            if rel in ("settings.opt", os.path.join("save", "players.lst"), os.path.join("save", "default")):
+                continue
+            if os.path.dirname(rel) == "save" and name.endswith(".sav"):
+                continue
+            stray.append(rel)
+    return stray
 
 
 def ticks_of(script):
@@ -263,8 +341,9 @@ def episode(args, seed, events, script_out, screens=None):
             prev = dump
             if screens is not None:
                 screens[dump["GameScreen"]] = screens.get(dump["GameScreen"], 0) + 1
-            if dialog_not_built(dump):
-                break
+                for f in dump.get("forms", []):
+                    if f["Visible"]:
+                        screens[f["name"]] = screens.get(f["name"], 0) + 1
         for _ in range(12):
             if home_reached(dump):
                 break
@@ -276,9 +355,13 @@ def episode(args, seed, events, script_out, screens=None):
             check_dump(dump, prev)
             prev = dump
         if not home_reached(dump):
-            raise Failure("stuck: no way back from screen %d (Paused %s, PrevGameScreen %d)" %
-                          (dump["GameScreen"], dump["Paused"], dump["PrevGameScreen"]))
+            raise Failure("stuck: no way back from screen %d (Paused %s, PrevGameScreen %d, dialogs %s)" %
+                          (dump["GameScreen"], dump["Paused"], dump["PrevGameScreen"],
+                           [f["name"] for f in dump.get("forms", []) if f["Visible"]]))
         sim.close()
+        stray = stray_files(home)
+        if stray:
+            raise Failure("files the game should never make: %s" % ", ".join(sorted(stray)[:10]))
         return sent, ticks_of(script_out)
     finally:
         if sim.proc.poll() is None:
@@ -378,7 +461,10 @@ def soak(args):
             print("episode %d: seed %d, %d events, %d ticks" % (episodes, seed, n, ticks), flush=True)
     print("soak seed %d: %d episodes, %d events, %d ticks, every invariant held" %
           (args.seed, episodes, total_events, total_ticks))
-    print("dumps by screen: " + ", ".join("%d: %d" % kv for kv in sorted(screens.items())))
+    print("dumps by screen: " + ", ".join("%d: %d" % kv for kv in sorted(
+        (k, v) for k, v in screens.items() if isinstance(k, int))))
+    print("dumps by dialog: " + ", ".join("%s: %d" % kv for kv in sorted(
+        (k, v) for k, v in screens.items() if isinstance(k, str))))
     return 0
 
 

@@ -21,9 +21,20 @@ void TTimedPlotAction::DoMove(double moveCount) {
     PublishHitRect();
     GameState& s = svc_.State;
     const int level = ToolLevel();
-    const std::string sound = sounds_[level >= 1 && level <= 3 ? level - 1 : 0];
-    svc_.Host.PlaySound(sound, false);
-    svc_.Host.SetSoundVolume(sound, s.SoundVolume);
+    const char* sound = sounds_[level >= 1 && level <= 3 ? level - 1 : 0];
+    // The sound runs for the whole action: started when the action starts
+    // (or the tool's level changes), again only if it ended before the
+    // action did; its volume follows the player's setting.
+    if (sound != sound_ || !svc_.Host.SoundPlaying(sound)) {
+        const std::string key = sound;
+        svc_.Host.PlaySound(key, false);
+        if (sound != sound_) volume_ = -1;
+        sound_ = sound;
+    }
+    if (s.SoundVolume != volume_) {
+        svc_.Host.SetSoundVolume(sound, s.SoundVolume);
+        volume_ = s.SoundVolume;
+    }
     if (IntervalElapsed(StartTick, DurationSeconds(), s.GameTicks)) {
         for (const char* each : sounds_) svc_.Host.StopSound(each);
         Done = true;

@@ -29,6 +29,10 @@ protected:
 
 private:
     const char* const (&sounds_)[3];
+    // The sound this action started and the volume it last gave it: a
+    // sound that is still going is neither started nor set again.
+    const char* sound_ = nullptr;
+    int volume_ = -1;
 };
 
 // A bag tipping over a plot (sowing or fertilising): done once the

@@ -23,7 +23,14 @@ void TGameMessage::DoDraw() {
     Color c = TextColor;
     const double opacity = Opacity < 0 ? 0 : Opacity;
     c.a = std::uint8_t(RoundToInt(c.a * opacity));
-    svc_.DrawText(FontIndex, Text, RoundEven(X), RoundEven(Y), c, c);
+    const float x = RoundEven(X), y = RoundEven(Y);
+    if (OutlineColor.a != 0) {
+        Color ring = OutlineColor;
+        ring.a = std::uint8_t(RoundToInt(ring.a * opacity));
+        for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 2}, {2, 0}, {-2, 0}, {0, -2}})
+            svc_.DrawText(FontIndex, Text, x + float(dx), y + float(dy), ring, ring);
+    }
+    svc_.DrawText(FontIndex, Text, x, y, c, c);
 }
 
 void TGameMessage::Fields(FieldVisitor& out) {

@@ -6,6 +6,7 @@
 #include "game/field/TObrab.h"
 #include "game/production/ProductionController.h"
 #include "game/rewards/RewardController.h"
+#include "game/rewards/TRewardWindow.h"
 #include "game/screens/TGameBtn.h"
 #include "game/screens/TLogo.h"
 #include "game/screens/TShopMenu.h"
@@ -144,11 +145,10 @@ void ScreenController::ShowRewardsGallery() {
 
 void ScreenController::HideRewardsGallery() {
     if (TGameBtn* ok = GameButton(TGameBtn::GalleryOk)) ok->Visible = false;
-    TSpriteEngine& scene = svc_.Scene;
-    for (int i = 0; i < scene.Count(); ++i) {
-        TSprite* s = scene.Object(i);
-        if (s->Group == Group::Rewards) s->Die();
-    }
+    // The gallery's icons go; the tutorial's bubble, which joins their group
+    // while it points at the rewards button, stays (a reward granted then
+    // would otherwise leave a new player without hints or screen buttons).
+    for (TReward* icon : svc_.Scene.All<TReward>()) icon->Die();
 }
 
 void ScreenController::OpenOptions() {

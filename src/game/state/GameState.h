@@ -95,6 +95,8 @@ inline constexpr DogovorSlotTable kAllSlotsFree{{kFreeSlot, kFreeSlot, kFreeSlot
     X(std::int32_t, TopZ, 0) \
     X(std::int32_t, ParticleLayerZ, 0) \
     X(Byte, TutorialStep, 0) \
+    /* The hint was clicked away while the first letter was read; kept for the whole run. */ \
+    X(bool, TutorialHintClosed, false) \
     X(double, ParticleStep, 0) \
     X(bool, InGame, false) \
     X(bool, NewGameRequested, false) \

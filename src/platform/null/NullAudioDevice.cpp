@@ -15,6 +15,12 @@ bool NullAudioDevice::Fail(AudioError error, std::string text) {
     return false;
 }
 
+NullAudioDevice::Call& NullAudioDevice::Record(Call call) {
+    if (!record_) return scratch_ = call;
+    calls_.push_back(call);
+    return calls_.back();
+}
+
 NullAudioDevice::SoundState* NullAudioDevice::Find(SoundHandle sound) {
     auto it = sounds_.find(sound);
     return it == sounds_.end() ? nullptr : &it->second;
@@ -26,7 +32,7 @@ const NullAudioDevice::SoundState* NullAudioDevice::State(SoundHandle sound) con
 }
 
 bool NullAudioDevice::Open(int frequency) {
-    calls_.push_back({Op::Open, 0, frequency});
+    Record({Op::Open, 0, frequency});
     if (open_) return true;
     if (openFails_) return Fail(AudioError::Device, "no output device");
     open_ = true;
@@ -35,14 +41,14 @@ bool NullAudioDevice::Open(int frequency) {
 }
 
 void NullAudioDevice::Close() {
-    calls_.push_back({Op::Close});
+    Record({Op::Close});
     sounds_.clear();
     ended_.clear();
     open_ = false;
 }
 
 SoundHandle NullAudioDevice::Load(std::vector<std::uint8_t> bytes, AudioKind kind) {
-    calls_.push_back({Op::Load});
+    Call& call = Record({Op::Load});
     if (!open_) {
         Fail(AudioError::NotOpen, "audio device is not open");
         return 0;
@@ -59,18 +65,18 @@ SoundHandle NullAudioDevice::Load(std::vector<std::uint8_t> bytes, AudioKind kin
     SoundState& s = sounds_[handle];
     s.kind = kind;
     s.bytes = std::move(bytes);
-    calls_.back().sound = handle;
+    call.sound = handle;
     return handle;
 }
 
 void NullAudioDevice::Free(SoundHandle sound) {
-    calls_.push_back({Op::Free, sound});
+    Record({Op::Free, sound});
     sounds_.erase(sound);
     ended_.erase(std::remove(ended_.begin(), ended_.end(), sound), ended_.end());
 }
 
 bool NullAudioDevice::Play(SoundHandle sound, bool loop) {
-    calls_.push_back({Op::Play, sound, 0, loop});
+    Call& call = Record({Op::Play, sound, 0, loop});
     SoundState* s = Find(sound);
     if (!s) return Fail(AudioError::NoSound, "no such sound");
     if (playFails_) return Fail(AudioError::NoVoice, "refused by the test");
@@ -78,23 +84,23 @@ bool NullAudioDevice::Play(SoundHandle sound, bool loop) {
     if (s->kind == AudioKind::Sample) {
         // A new voice each time; with all voices busy the oldest restarts.
         s->voices = std::min(s->voices + 1, kSampleVoices);
-        calls_.back().started = true;
+        call.started = true;
     } else if (s->voices == 0) {
         s->voices = 1;
-        calls_.back().started = true;
+        call.started = true;
     }
-    calls_.back().value = s->volume;
+    call.value = s->volume;
     return true;
 }
 
 void NullAudioDevice::Stop(SoundHandle sound) {
-    calls_.push_back({Op::Stop, sound});
+    Record({Op::Stop, sound});
     if (SoundState* s = Find(sound)) s->voices = 0;
 }
 
 bool NullAudioDevice::SetVolume(SoundHandle sound, int volume) {
     volume = ClampVolume(volume);
-    calls_.push_back({Op::SetVolume, sound, volume});
+    Record({Op::SetVolume, sound, volume});
     SoundState* s = Find(sound);
     if (!s) return Fail(AudioError::NoSound, "no such sound");
     s->volume = volume;
@@ -107,7 +113,7 @@ bool NullAudioDevice::IsPlaying(SoundHandle sound) const {
 }
 
 void NullAudioDevice::StopAll() {
-    calls_.push_back({Op::StopAll});
+    Record({Op::StopAll});
     for (auto& [handle, s] : sounds_) s.voices = 0;
 }
 

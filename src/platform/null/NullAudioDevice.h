@@ -63,6 +63,9 @@ public:
     void SetLoadError(AudioError error) { loadError_ = error; }
     void SetPlayFails(bool fails) { playFails_ = fails; }
 
+    // Calls are recorded unless this is turned off (benchmarks, which play
+    // sounds for hours and read none of it).
+    void SetRecordCalls(bool record) { record_ = record; }
     const std::vector<Call>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     // The state of a loaded sound, or nullptr once it is freed.
@@ -71,6 +74,8 @@ public:
     int OpenFrequency() const { return frequency_; }
 
 private:
+    // The record of the call being made, or a scratch one when not recording.
+    Call& Record(Call call);
     bool Fail(AudioError error, std::string text);
     SoundState* Find(SoundHandle sound);
 
@@ -78,9 +83,11 @@ private:
     std::map<SoundHandle, SoundState> sounds_;
     std::deque<SoundHandle> ended_;
     std::vector<Call> calls_;
+    Call scratch_{Op::Open};
     SoundHandle next_ = 1;
     int frequency_ = 0;
     bool open_ = false;
+    bool record_ = true;
     bool openFails_ = false;
     bool playFails_ = false;
     AudioError loadError_ = AudioError::None;

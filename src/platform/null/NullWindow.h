@@ -26,11 +26,14 @@ public:
     std::string ClipboardText() const override { return clipboard_; }
     void SetClipboardText(const std::string& text) override { clipboard_ = text; }
     int CursorCount() const { return static_cast<int>(cursors_.size()); }
+    void SetTextInput(bool on) override { textInput_ = on; }
+    bool TextInput() const { return textInput_; }
 
 private:
     std::deque<InputEvent> events_;
     std::set<int> cursors_;
     bool fullScreen_ = true;
+    bool textInput_ = false;
     int cursor_ = 0;
     int mouseX_ = 0, mouseY_ = 0;
     std::string clipboard_;

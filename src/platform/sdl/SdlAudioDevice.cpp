@@ -34,7 +34,10 @@ struct SdlAudioDevice::Voice {
 
 struct SdlAudioDevice::Sound {
     AudioKind kind = AudioKind::Stream;
-    std::vector<std::uint8_t> bytes;  // streamed music reads them until Mix_FreeMusic
+    // Streamed music reads them until Mix_FreeMusic; a sound that waits to
+    // be decoded keeps them until then.
+    std::vector<std::uint8_t> bytes;
+    bool waiting = false;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     std::vector<std::unique_ptr<Voice>> voices;
@@ -133,6 +136,8 @@ SoundHandle SdlAudioDevice::Load(std::vector<std::uint8_t> bytes, AudioKind kind
     sound->kind = kind;
     auto rw = [&] { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); };
     if (kind == AudioKind::Stream) {
+        // Opening it as music checks the data and tells its length without
+        // decoding it.
         sound->music = Mix_LoadMUS_RW(rw(), 1);
         if (!sound->music) {
             Fail(AudioError::BadData, Mix_GetError());
@@ -140,39 +145,59 @@ SoundHandle SdlAudioDevice::Load(std::vector<std::uint8_t> bytes, AudioKind kind
         }
         double seconds = Mix_MusicDuration(sound->music);
         if (seconds >= 0 && seconds <= kDecodeStreamsUpTo) {
-            if (Mix_Chunk* chunk = Mix_LoadWAV_RW(rw(), 1)) {
-                Mix_FreeMusic(sound->music);
-                sound->music = nullptr;
-                sound->chunk = chunk;
-            }
+            Mix_FreeMusic(sound->music);
+            sound->music = nullptr;
+            sound->waiting = true;
         }
-        if (sound->music) sound->bytes = std::move(bytes);
+        sound->bytes = std::move(bytes);
     } else {
         sound->chunk = Mix_LoadWAV_RW(rw(), 1);
         if (!sound->chunk) {
             Fail(AudioError::BadData, Mix_GetError());
             return 0;
         }
-    }
-    if (sound->chunk) {
-        int voices = kind == AudioKind::Sample ? kSampleVoices : 1;
-        for (int v = 0; v < voices; ++v) {
-            auto voice = std::make_unique<Voice>();
-            voice->channel = AcquireChannel();
-            voice->length = sound->chunk->alen;
-            if (voice->channel < 0) {
-                for (auto& taken : sound->voices) freeChannels_.push_back(taken->channel);
-                Mix_FreeChunk(sound->chunk);
-                Fail(AudioError::NoVoice, "no mixer channel left");
-                return 0;
-            }
-            Mix_Volume(voice->channel, MixerVolume(sound->volume));
-            sound->voices.push_back(std::move(voice));
-        }
+        if (!Decode(*sound)) return 0;
     }
     SoundHandle handle = next_++;
     sounds_[handle] = std::move(sound);
     return handle;
+}
+
+bool SdlAudioDevice::Decode(Sound& sound) {
+    if (sound.waiting) {
+        sound.waiting = false;
+        auto rw = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+        sound.chunk = Mix_LoadWAV_RW(rw, 1);
+        if (!sound.chunk) {
+            // It opened as music, so it can still stream as music.
+            sound.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size())), 1);
+            return sound.music ? true : Fail(AudioError::BadData, Mix_GetError());
+        }
+        std::vector<std::uint8_t>().swap(sound.bytes);
+    }
+    if (!sound.chunk || !sound.voices.empty()) return true;
+    int voices = sound.kind == AudioKind::Sample ? kSampleVoices : 1;
+    for (int v = 0; v < voices; ++v) {
+        auto voice = std::make_unique<Voice>();
+        voice->channel = AcquireChannel();
+        voice->length = sound.chunk->alen;
+        if (voice->channel < 0) {
+            for (auto& taken : sound.voices) freeChannels_.push_back(taken->channel);
+            sound.voices.clear();
+            Mix_FreeChunk(sound.chunk);
+            sound.chunk = nullptr;
+            return Fail(AudioError::NoVoice, "no mixer channel left");
+        }
+        Mix_Volume(voice->channel, MixerVolume(sound.volume));
+        sound.voices.push_back(std::move(voice));
+    }
+    return true;
+}
+
+int SdlAudioDevice::WaitingToDecode() const {
+    int n = 0;
+    for (const auto& [handle, sound] : sounds_) n += sound->waiting;
+    return n;
 }
 
 SdlAudioDevice::Sound* SdlAudioDevice::Find(SoundHandle sound) const {
@@ -272,6 +297,8 @@ void SdlAudioDevice::HaltMusic() {
 bool SdlAudioDevice::Play(SoundHandle handle, bool loop) {
     Sound* sound = Find(handle);
     if (!sound) return Fail(AudioError::NoSound, "no such sound");
+    if (sound->waiting && !Decode(*sound)) return false;
+    if (!sound->music && sound->voices.empty()) return Fail(AudioError::NoVoice, "no mixer channel left");
 
     if (sound->music) {
         if (music_ == sound && Mix_PlayingMusic()) {
@@ -349,6 +376,13 @@ void SdlAudioDevice::StopAll() {
 }
 
 void SdlAudioDevice::Update() {
+    // One waiting sound a frame is decoded, so that none waits for its
+    // first play and no frame waits for them all.
+    for (auto& [handle, sound] : sounds_)
+        if (sound->waiting) {
+            Decode(*sound);
+            break;
+        }
     std::vector<SoundHandle> ended;
     for (auto& [handle, sound] : sounds_) {
         bool finished = false;

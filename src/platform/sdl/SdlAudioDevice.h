@@ -14,8 +14,9 @@ namespace zelgara {
 
 // Sounds on SDL_mixer, 16-bit stereo output.
 //
-// Samples and short streams are decoded into chunks when they are loaded;
-// each of their voices plays on a mixer channel of its own, so every sound
+// Samples and short streams are decoded into chunks: not when they are
+// loaded (start-up would wait for every sound of the game) but one at a
+// time in Update(), or at once when one is played first; each of their voices plays on a mixer channel of its own, so every sound
 // keeps its own place and volume. A chunk voice always runs in the mixer's
 // endless loop and a small effect on its channel counts where it is: at the
 // end of a pass it lets the next pass through (looped, or played again just
@@ -32,7 +33,7 @@ namespace zelgara {
 // process). The mixer's callbacks only set flags; Update() acts on them.
 class SdlAudioDevice : public AudioDevice {
 public:
-    // Streams up to this many seconds long are decoded when loaded.
+    // Streams up to this many seconds long are decoded into chunks.
     static constexpr double kDecodeStreamsUpTo = 20.0;
     // A stream played again within this time before its end runs straight
     // on into its next pass (a game that keeps a sound going by playing it
@@ -67,6 +68,8 @@ public:
     // Whether the sound streams as SDL_mixer music rather than a decoded
     // chunk (false for unknown handles).
     bool IsStreamed(SoundHandle sound) const;
+    // How many loaded sounds still wait to be decoded.
+    int WaitingToDecode() const;
 
 private:
     struct Voice;
@@ -81,6 +84,8 @@ private:
     bool StartVoice(Sound& sound, Voice& voice, bool loop);
     void HaltVoice(Voice& voice);
     bool VoiceSounds(const Voice& voice) const;
+    // Makes the chunk of a sound that waits for it, and its voices.
+    bool Decode(Sound& sound);
     void HaltMusic();
 
     std::map<SoundHandle, std::unique_ptr<Sound>> sounds_;

@@ -79,10 +79,27 @@ static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, u) == 8 && offsetof(Verte
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (software_ && window) {
+        // Blending a texture of the window's own channel order onto it is a
+        // plain loop; any other order is converted pixel by pixel, every frame.
+        switch (SDL_GetWindowPixelFormat(window)) {
+            case SDL_PIXELFORMAT_RGB888:
+            case SDL_PIXELFORMAT_ARGB8888:
+                textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+                break;
+            case SDL_PIXELFORMAT_BGR888:
+            case SDL_PIXELFORMAT_ABGR8888:
+                textureFormat_ = SDL_PIXELFORMAT_ABGR8888;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
-    for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+    for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
 }
 
 std::string SdlRenderDevice::RendererName() const {
@@ -92,21 +109,38 @@ std::string SdlRenderDevice::RendererName() const {
 }
 
 TextureId SdlRenderDevice::CreateTexture(const ImageData& image) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, image.width,
+                                             image.height);
     if (!texture) return 0;
-    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    const void* pixels = image.rgba.data();
+    if (textureFormat_ != SDL_PIXELFORMAT_RGBA32) {
+        converted_.resize(image.rgba.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                          textureFormat_, converted_.data(), image.width * 4);
+        pixels = converted_.data();
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Texture t{texture, image.width, image.height, true, SDL_ScaleModeLinear};
+    // A picture without a single see-through pixel (the backgrounds) is
+    // copied, not blended. Most pictures show a clear pixel within their
+    // first row, so the look is short for them.
+    const std::uint8_t* p = image.rgba.data();
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        if (p[i] != 255) {
+            t.opaque = false;
+            break;
+        }
     TextureId id = next_++;
-    textures_[id] = texture;
+    textures_[id] = t;
     return id;
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second);
+    SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 
@@ -148,14 +182,27 @@ void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices,
     if (texture != 0) {
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
-        sdlTexture = it->second;
+        Texture& t = it->second;
+        sdlTexture = t.texture;
         SDL_BlendMode mode = ToSdl(blend);
+        if (mode == SDL_BLENDMODE_BLEND && t.opaque &&
+            std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; }))
+            mode = SDL_BLENDMODE_NONE;  // blending an opaque picture changes nothing
         SDL_BlendMode current;
         if (SDL_GetTextureBlendMode(sdlTexture, &current) == 0 && current != mode) {
             // Some renderers read a texture's blend mode when the queued
             // batch runs, not when it was queued: finish what is queued first.
             SDL_RenderFlush(renderer_);
             SDL_SetTextureBlendMode(sdlTexture, mode);
+        }
+        if (!software_) {
+            const SDL_ScaleMode scale =
+                OneToOne(t, vertices, indices, indexCount) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            if (scale != t.scale) {
+                SDL_RenderFlush(renderer_);
+                SDL_SetTextureScaleMode(sdlTexture, scale);
+                t.scale = scale;
+            }
         }
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
@@ -176,6 +223,34 @@ void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices,
                           sizeof(Vertex), reinterpret_cast<const float*>(base + 8), sizeof(Vertex),
                           vertexCount, indices, indexCount, sizeof(int));
     if (!Recording()) ++drawCalls_;
+}
+
+bool SdlRenderDevice::OneToOne(const Texture& t, const Vertex* vertices, const int* indices, int indexCount) const {
+    // Drawn larger or smaller on the screen (a letterboxed full screen), a
+    // texel no longer lands on one pixel.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1.0f || scaleY != 1.0f || indexCount % 6 != 0) return false;
+    const float w = float(t.width), h = float(t.height);
+    auto whole = [](float v) { return v == std::floor(v); };
+    for (int i = 0; i < indexCount; i += 6) {
+        // The canvas's quad: a b c d clockwise from the top-left, drawn as
+        // (a b c) and (a c d).
+        if (indices[i + 3] != indices[i] || indices[i + 4] != indices[i + 2]) return false;
+        const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]],
+                     &d = vertices[indices[i + 5]];
+        if (!(a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x && a.u == d.u && b.u == c.u && a.v == b.v &&
+              c.v == d.v))
+            return false;
+        if (!whole(a.x) || !whole(a.y) || !whole(c.x) || !whole(c.y)) return false;
+        // Texel edges: each whole, and as many texels as pixels.
+        const float u0 = a.u * w, u1 = b.u * w, v0 = a.v * h, v1 = d.v * h;
+        if (std::fabs(u0 - std::round(u0)) > 1e-3f || std::fabs(v0 - std::round(v0)) > 1e-3f) return false;
+        if (std::fabs(std::fabs(u1 - u0) - std::fabs(b.x - a.x)) > 1e-3f ||
+            std::fabs(std::fabs(v1 - v0) - std::fabs(d.y - a.y)) > 1e-3f)
+            return false;
+    }
+    return true;
 }
 
 void SdlRenderDevice::PrepareForSoftware(SDL_Texture* texture, const Vertex*& vertices, int& vertexCount,

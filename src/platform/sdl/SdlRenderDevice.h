@@ -33,6 +33,10 @@ public:
 
     SDL_Renderer* Renderer() const { return renderer_; }
     std::string RendererName() const;
+    bool Software() const { return software_; }
+    // The pixel format textures are made in: the window's own (with alpha)
+    // on the software renderer, so that drawing them converts nothing.
+    Uint32 TextureFormat() const { return textureFormat_; }
 
     // A frame that would show exactly what the screen already shows is not
     // drawn or presented again (the game's screens are often still, and
@@ -75,11 +79,23 @@ private:
     std::uint64_t shownHash_ = 0;
 
     SDL_Renderer* renderer_;
-    std::unordered_map<TextureId, SDL_Texture*> textures_;
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;  // every pixel's alpha is 255
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    };
+    // Whether every quad of the batch shows its texels one to one on whole
+    // pixels of the target: then nearest sampling gives the same picture as
+    // linear, for less work.
+    bool OneToOne(const Texture& texture, const Vertex* vertices, const int* indices, int indexCount) const;
+    std::unordered_map<TextureId, Texture> textures_;
     TextureId next_ = 1;
     int drawCalls_ = 0;
     bool presentOnEnd_ = true;
     bool software_ = false;
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+    std::vector<std::uint8_t> converted_;
     std::vector<Vertex> scratch_;
     // Large tilted triangles cut smaller for the software renderer.
     std::vector<Vertex> splitVertices_;

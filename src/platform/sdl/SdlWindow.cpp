@@ -3,7 +3,11 @@
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace zelgara {
 
@@ -63,6 +67,78 @@ char32_t ControlCharacter(Key key) {
 
 }  // namespace
 
+SdlWindow::RendererChoice SdlWindow::ChoiceFromEnvironment() {
+    const char* value = std::getenv("ZELGARA_RENDERER");
+    if (!value) return RendererChoice::Automatic;
+    if (std::strcmp(value, "gl") == 0) return RendererChoice::Gl;
+    if (std::strcmp(value, "software") == 0) return RendererChoice::Software;
+    return RendererChoice::Automatic;
+}
+
+bool SdlWindow::IsSoftwareRasteriser(const char* glRenderer) {
+    if (!glRenderer) return false;
+    std::string name(glRenderer);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+// Without a device node of the kernel's graphics drivers there is no GPU to
+// draw with: OpenGL would be Mesa's software rasteriser, slower than SDL's
+// own software renderer and tens of megabytes heavier.
+bool NoGraphicsDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+}
+
+bool SoftwareForced() {
+    const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// The renderer string of the current OpenGL context, or nullptr.
+const char* CurrentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return nullptr;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    return get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+}
+
+}  // namespace
+
+bool SdlWindow::MakeWindowAndRenderer(bool fullScreen, RendererChoice choice, std::string& error) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const bool software = choice == RendererChoice::Software;
+    // SDL's software renderer draws into the window's own pixels, presented
+    // straight to the display; through GL it would pay for both.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
+    window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (!software)
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow);
 #ifdef SDL_HINT_APP_NAME
@@ -70,22 +146,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error
 #endif
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    w->window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kWidth, kHeight, flags);
-    if (!w->window_) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                          SDL_RENDERER_TARGETTEXTURE);
-    if (!w->renderer_)
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1,
-                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!w->renderer_) {
-        error = SDL_GetError();
-        return nullptr;
+    RendererChoice choice = ChoiceFromEnvironment();
+    if (choice == RendererChoice::Automatic && (NoGraphicsDevice() || SoftwareForced()))
+        choice = RendererChoice::Software;
+    if (!w->MakeWindowAndRenderer(fullScreen, choice, error)) return nullptr;
+    if (choice == RendererChoice::Automatic && IsSoftwareRasteriser(CurrentGlRenderer())) {
+        // A graphics device, but OpenGL still draws on the processor: SDL's
+        // own software renderer is the faster of the two there.
+        SDL_DestroyRenderer(w->renderer_);
+        SDL_DestroyWindow(w->window_);
+        w->renderer_ = nullptr;
+        w->window_ = nullptr;
+        if (!w->MakeWindowAndRenderer(fullScreen, RendererChoice::Software, error)) return nullptr;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
@@ -95,7 +167,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error
     w->device_->SetSkipUnchangedFrames(true);
     w->fullScreen_ = fullScreen;
     SDL_ShowWindow(w->window_);
-    SDL_StartTextInput();
+    // SDL starts text input with the video system; the game takes typed
+    // text only in an edit box, which turns it on while it has the focus.
+    SDL_StopTextInput();
     // A farm game may sit paused or in its menu for a long time: let the
     // screen saver and display sleep work as usual.
     SDL_EnableScreenSaver();
@@ -171,6 +245,14 @@ std::string SdlWindow::ClipboardText() const {
 }
 
 void SdlWindow::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+void SdlWindow::SetTextInput(bool on) {
+    if (on == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 bool SdlWindow::PollEvent(InputEvent& event) {
     SDL_Event e;

@@ -32,6 +32,7 @@ public:
     void MousePosition(int& x, int& y) const override;
     std::string ClipboardText() const override;
     void SetClipboardText(const std::string& text) override;
+    void SetTextInput(bool on) override;
     // The picture the desktop shows for the window (title bar, task switcher).
     void SetIcon(const ImageData& icon);
 
@@ -45,9 +46,19 @@ public:
         return lost;
     }
 
+    // How the window's pictures are made.
+    enum class RendererChoice { Automatic, Gl, Software };
+    // ZELGARA_RENDERER=gl or software; anything else (or nothing) is Automatic.
+    static RendererChoice ChoiceFromEnvironment();
+    // Whether an OpenGL renderer string names a software rasteriser.
+    static bool IsSoftwareRasteriser(const char* glRenderer);
+
 private:
     SdlWindow() = default;
     void Translate(const SDL_Event& e);
+    // The window and its renderer as chosen; false (and `error`) when none
+    // can be made.
+    bool MakeWindowAndRenderer(bool fullScreen, RendererChoice choice, std::string& error);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
