@@ -7,7 +7,7 @@ the batch is over. Everything clicked is something the last look showed.
 """
 
 from . import game as G
-from .economy import MAKE_GOALS, Economy, goal_of
+from .economy import Economy, goal_of
 from .player import HARMLESS, Stuck
 
 # Where a crop picture stands relative to its plot, by growth stage.
@@ -39,8 +39,6 @@ PURCHASES = [
     (("upgrade", 1), 0), (("upgrade", 1), 0),
 ]
 FARM_UPGRADES = {1, 2, 3, 4}
-
-CONTRACT_GOAL = 300
 
 STALL_PILE = 3            # units a stall sells at the top price
 BATCH_TICKS = 1200        # field work between two looks at the screen
@@ -154,12 +152,7 @@ class FreePlay:
         self.next_market = 0
         self.next_build = 0
         self.pending = None               # the visit a screen button was pressed for
-        self.build_target = None          # what the construction shop is opened for
-        self.market_probe = {}            # stall -> last price move
-        self.last_screen_change = 0
         self.unknown_turns = 0
-        self.shop_wanted = None
-        self.field_free_at = 0
         self.eco = Economy(self)
         self.stalls = {}                  # product -> (units on sale, price) as left
         self.market_units = 0
@@ -167,6 +160,7 @@ class FreePlay:
         self.tight_at_visit = False
         self.visits = {}                  # building -> visits, to read its panel now and then
         self.offers_seen = 0
+        self.market_selling = False       # some stall had goods at the last visit
         self.screen_time = {}             # game ticks spent looking at each screen
         self.last_look = None
         self.market_money = 0
@@ -368,7 +362,6 @@ class FreePlay:
                 v.money, v.stock, self.scythe_load, self.contracts_done, self.contracts_failed,
                 self.harvested, self.made, self.buildings))
         field = Field(v)
-        now = self.p.clock
         # Nothing at the shop but what was opened for.
         shop = v.first("TShopMenu", 1)
         if shop is not None:
@@ -390,8 +383,8 @@ class FreePlay:
                 return
         if not self.buy_farm_upgrade(v) and self.want_seeds(v, field):
             self.buy_seeds(v)
-        if field.busy or now < self.field_free_at:
-            self.p.wait(max(1, min(self.field_free_at - now, 60)) if self.field_free_at > now else 2)
+        if field.busy:
+            self.p.wait(2)     # a plot action is still running
         elif not self.field_batch(v, field):
             # Nothing to do in the field: wait for the next crop or visit.
             self.p.wait(self.idle_ticks(field))
@@ -643,8 +636,6 @@ class FreePlay:
             return self.market_selling and self.p.clock >= self.next_market + 60 * 60
         return self.tight(v) or total >= 4 or (self.market_selling and self.p.clock >= self.next_market)
 
-    market_selling = False
-
     def market(self, v):
         if self.pending != "market":
             self.pending = None
@@ -677,6 +668,7 @@ class FreePlay:
                 self.eco.market_low.add(product)
             else:
                 self.eco.market_low.discard(product)
+            self.stalls[product] = (on_sale, 0)
             if on_sale <= 0:
                 continue
             selling = True
@@ -742,14 +734,14 @@ class FreePlay:
                 return True
         return False
 
-    upgrade_prices = {5: [1000, 2000], 6: [2500, 3000], 7: [2500, 3000], 8: [3000, 4000]}
-
     def upgrade_price_guess(self, kind):
-        key = {5: "elevator", 6: "mill", 7: "bakery", 8: "pasta"}[kind]
-        level = self.buildings.get(key)
+        """The price the building's upgrade button showed (the buildings
+        page is not in view from the field)."""
+        b = next(b for b in G.BUILDINGS if b.upgrade_kind == kind)
+        level = self.buildings.get(b.key)
         if level is None or level >= 3:
             return 10 ** 9
-        return self.upgrade_prices[kind][level - 1]
+        return b.upgrade_prices[level - 1]
 
     def build(self, v):
         if self.pending != "build":

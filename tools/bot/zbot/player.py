@@ -24,7 +24,6 @@ class Player:
         self.view = None
         self.game_start = None        # sim ticks when the new game began
         self.rewards = {}             # n -> (game ticks, play seconds, bot clock) when first seen
-        self.events = []
         self.tracing = False
         self.looks = {}
 

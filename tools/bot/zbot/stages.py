@@ -6,7 +6,7 @@ without touching the others (the add-player dialog, the tutorial's steps).
 """
 
 from . import game as G
-from .player import HARMLESS, Stuck
+from .player import Stuck
 
 
 class StartStage:
