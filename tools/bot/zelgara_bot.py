@@ -110,6 +110,7 @@ def summary(player, play, status, reason, seconds, args):
         print("  загружено в линии: зерно %(grain)d, мука %(flour)d, хлеб %(bakery)d, макароны %(pasta)d" % play.made)
         if player.view is not None:
             print("  деньги %d, склад %s" % (player.view.money, player.view.stock))
+    print("  снимки экрана: %s" % ", ".join("%s %d" % kv for kv in sorted(player.looks.items())))
     print("  время игры %s (%d тиков); прогон %.1f с, %d снимков экрана" % (
         G.clock_text(player.clock), player.clock, seconds, player.sim.dumps))
     if status == 0:

@@ -7,7 +7,7 @@ the batch is over. Everything clicked is something the last look showed.
 """
 
 from . import game as G
-from .economy import MAKE_GOALS, Economy, goal_of
+from .economy import Economy, goal_of
 from .player import HARMLESS, Stuck
 
 # Where a crop picture stands relative to its plot, by growth stage.
@@ -39,8 +39,6 @@ PURCHASES = [
     (("upgrade", 1), 0), (("upgrade", 1), 0),
 ]
 FARM_UPGRADES = {1, 2, 3, 4}
-
-CONTRACT_GOAL = 300
 
 STALL_PILE = 3            # units a stall sells at the top price
 BATCH_TICKS = 1200        # field work between two looks at the screen
@@ -115,8 +113,18 @@ class Deal:
             missing[p2] = timer.get("Missing2", 0)
         if missing:
             self.missing = missing
-        self.seconds_left = timer.get("SecondsLeft", self.seconds_left)
-        self.seen_at = clock
+        if timer.get("SecondsLeft", 0) > 0:
+            self.seconds_left = timer["SecondsLeft"]
+            self.seen_at = clock
+
+    def update_from_icon(self, icon, stock, clock):
+        # The icon counts the deal's time down; what is missing the player
+        # works out from the terms and the stock.
+        if icon.get("SecondsLeft", 0) > 0:
+            self.seconds_left = icon["SecondsLeft"]
+            self.seen_at = clock
+        if self.terms["Amount1"]:
+            self.missing = {p: max(0, n - stock[p]) for p, n in self.products()}
 
     def amount(self, product):
         return sum(n for p, n in self.products() if p == product)
@@ -144,18 +152,15 @@ class FreePlay:
         self.next_market = 0
         self.next_build = 0
         self.pending = None               # the visit a screen button was pressed for
-        self.build_target = None          # what the construction shop is opened for
-        self.market_probe = {}            # stall -> last price move
-        self.last_screen_change = 0
         self.unknown_turns = 0
-        self.shop_wanted = None
-        self.field_free_at = 0
         self.eco = Economy(self)
         self.stalls = {}                  # product -> (units on sale, price) as left
         self.market_units = 0
         self.slot_seen = {}
+        self.tight_at_visit = False
         self.visits = {}                  # building -> visits, to read its panel now and then
         self.offers_seen = 0
+        self.market_selling = False       # some stall had goods at the last visit
         self.screen_time = {}             # game ticks spent looking at each screen
         self.last_look = None
         self.market_money = 0
@@ -166,8 +171,14 @@ class FreePlay:
     # ------------------------------------------------------------------
     # The turn.
     def turn(self):
-        """One look and what follows it. Returns False when nothing could be
-        done and the bot waited."""
+        """One look and what follows it; the game always moves on by at
+        least a tick."""
+        ticks = self.p.sim.ticks
+        self.turn_inner()
+        if self.p.sim.ticks == ticks:
+            self.p.wait(5)
+
+    def turn_inner(self):
         v = self.p.look()
         if self.p.close_reward_windows(v):
             return
@@ -177,6 +188,7 @@ class FreePlay:
             prev_screen, prev_clock = self.last_look
             self.screen_time[prev_screen] = self.screen_time.get(prev_screen, 0) + self.p.clock - prev_clock
         self.last_look = (screen, self.p.clock)
+        self.p.looks["turn:" + screen] = self.p.looks.get("turn:" + screen, 0) + 1
         self.p.trace("%s деньги %d склад %s коса %d сделка %s" % (
             screen, v.money, v.stock, self.scythe_load,
             self.deal.missing if self.deal else None))
@@ -206,23 +218,26 @@ class FreePlay:
     # ------------------------------------------------------------------
     # Things seen on any game screen.
     def track_deal(self, v):
+        """The running deal shows as the timer in the top bar and as the
+        golden contract icon on the field (a reward window hides the one,
+        leaving the field hides the other)."""
         timer = v.first("TQTimer")
-        if timer is not None:
+        golden = [o for o in v.all("TQDogovor") if o.get("Accepted")]
+        if timer is not None or golden:
             if self.deal is None:
                 # A deal the bot did not see accepted (it cannot happen in a
                 # game the bot plays from the start, but reading it is cheap).
                 self.deal = Deal({"Product1": 0, "Amount1": 0, "Product2": 0, "Amount2": 0,
-                                  "DealTime": timer.get("SecondsLeft", 0), "Price": 0}, self.p.clock)
-            self.deal.update(timer, self.p.clock)
+                                  "DealTime": 0, "Price": 0}, self.p.clock)
+            if timer is not None:
+                self.deal.update(timer, self.p.clock)
+            else:
+                self.deal.update_from_icon(golden[0], v.stock, self.p.clock)
             return
-        if self.deal is None:
-            return
-        # The timer shows on every game screen but for a reward window over
-        # it; gone from a game screen means the deal is over.
-        if v.screen() not in ("farm", "market", "build"):
+        if self.deal is None or v.screen() != "farm":
             return
         elapsed = (self.p.clock - self.deal.seen_at) // 60
-        if "Задание провалено!" in v.messages or self.deal.seconds_left - elapsed <= 0:
+        if "Задание провалено!" in v.messages or self.deal.seconds_left - elapsed < 0:
             self.contracts_failed += 1
             self.p.note("контракт сорван (%s)" % self.deal_text(self.deal.terms))
         else:
@@ -248,6 +263,10 @@ class FreePlay:
             self.p.wait(1)
             return
         terms = v.contract
+        if form.get("AcceptedMode") and terms is not None and self.deal is not None \
+                and not self.deal.terms["Amount1"]:
+            # The running deal's window: now the bot knows its terms.
+            self.deal.terms = terms
         if form.get("AcceptedMode") or terms is None:
             self.p.click(ok, HARMLESS | {"TQForm"})
             self.p.wait(1)
@@ -263,10 +282,11 @@ class FreePlay:
         if why is None and "Недостаточно денег!" not in v.messages:
             self.p.click(ok, HARMLESS | {"TQForm"})
             self.p.wait(1)
-            after = self.p.look()
+            after = self.p.look("accept")
             # Accepted: the window closed and the deposit left the purse (a
             # reward window may hide the deal timer for the moment).
-            if not after.has("TQForm") and (after.has("TQTimer") or after.money <= v.money - deposit):
+            golden = any(o.get("Accepted") for o in after.all("TQDogovor"))
+            if not after.has("TQForm") and (after.has("TQTimer") or golden or after.money <= v.money - deposit):
                 self.deal = Deal(terms, self.p.clock)
                 timer = after.first("TQTimer")
                 if timer is not None:
@@ -342,35 +362,35 @@ class FreePlay:
                 v.money, v.stock, self.scythe_load, self.contracts_done, self.contracts_failed,
                 self.harvested, self.made, self.buildings))
         field = Field(v)
-        now = self.p.clock
         # Nothing at the shop but what was opened for.
         shop = v.first("TShopMenu", 1)
         if shop is not None:
             self.shop(v)
             return
+        if self.deal is not None and not self.deal.terms["Amount1"] and self.reveal_buttons(v):
+            return      # its window tells the terms of the running deal
         offer = self.offer_to_open(v)
         if offer is not None:
             self.opened_slot = int(offer.x)
             self.p.click(offer)
             self.p.wait(1)
             return
-        if not self.tutorial and self.visit(v):
-            return
-        if self.buy_farm_upgrade(v):
-            return
-        if self.want_seeds(v, field):
-            btn = v.button(G.BTN_SHOP)
-            if btn is not None:
-                self.p.click(btn)
-                self.p.wait(1)
+        if not self.tutorial:
+            target = self.visit_due(v)
+            if target == "build" and self.build_purchase_due(v) and self.go("build", v):
                 return
-        if field.busy or now < self.field_free_at:
-            self.p.wait(max(1, min(self.field_free_at - now, 60)) if self.field_free_at > now else 2)
-            return
-        if self.field_batch(v, field):
-            return
-        # Nothing to do in the field: wait for the next crop or the next visit.
-        self.p.wait(self.idle_ticks(field))
+            if target == "market" and self.go("market", v):
+                return
+        if not self.buy_farm_upgrade(v) and self.want_seeds(v, field):
+            self.buy_seeds(v)
+        if field.busy:
+            self.p.wait(2)     # a plot action is still running
+        elif not self.field_batch(v, field):
+            # Nothing to do in the field: wait for the next crop or visit.
+            self.p.wait(self.idle_ticks(field))
+        # The lines are served on the way, without a look at their page.
+        if not self.tutorial and self.visit_due(v) == "build":
+            self.serve_lines_blind(v)
 
     def idle_ticks(self, field):
         now = self.p.clock
@@ -392,6 +412,18 @@ class FreePlay:
         if len(v.all("TSemenaBig")) + len(v.all("TSemenaSmall")) >= 3:
             return False
         return v.money >= G.SEED_SMALL[2]
+
+    def buy_seeds(self, v):
+        """Open the seed shop and take a bag: the shop shows its four bags at
+        the same places every time; one purchase closes it."""
+        btn = v.button(G.BTN_SHOP)
+        if btn is None:
+            return
+        self.p.click(btn)
+        self.p.wait(1)
+        x, y, w, h = G.SEED_BIG_ITEM if v.money >= G.SEED_BIG[2] + 60 else G.SEED_SMALL_ITEM
+        self.p.click_at(x + w // 2, y + h // 2)
+        self.p.wait(1)
 
     def shop(self, v):
         big_cls, _, big_price, _ = G.SEED_BIG
@@ -530,15 +562,24 @@ class FreePlay:
 
     # ------------------------------------------------------------------
     # Visits to the market and the buildings.
-    def visit(self, v):
+    def visit_due(self, v):
         now = self.p.clock
-        target = None
         if self.wants_build_visit(v) and now >= self.next_build:
-            target = "build"
-        elif self.wants_market_visit(v) and now >= self.next_market:
-            target = "market"
-        if target is None:
+            return "build"
+        if self.wants_market_visit(v) and now >= self.next_market:
+            return "market"
+        return None
+
+    def build_purchase_due(self, v):
+        want = self.next_purchase()
+        if want is None:
             return False
+        if want[0] == "build":
+            return v.money >= G.BUILDING[want[1]].price + MONEY_RESERVE
+        return want[1] not in FARM_UPGRADES and v.money >= self.upgrade_price_guess(want[1]) + MONEY_RESERVE
+
+    def go(self, target, v):
+        self.tight_at_visit = self.tight(v)
         kind = G.BTN_BUILDINGS if target == "build" else G.BTN_MARKET
         btn = v.button(kind)
         if btn is None:
@@ -547,6 +588,23 @@ class FreePlay:
         self.p.click(btn)
         self.p.wait(2)
         return True
+
+    def serve_lines_blind(self, v):
+        """To the buildings page, load the lines, back to the field; the
+        buttons were on the screen at the last look (a reward window that
+        opens meanwhile hides everything, so the clicks then fall on
+        nothing)."""
+        build = v.button(G.BTN_BUILDINGS)
+        field = v.button(G.BTN_FIELD)
+        if build is None or field is None:
+            self.reveal_buttons(v)
+            return
+        self.p.click(build)
+        self.p.wait(2)
+        if not self.load_lines(v.stock):
+            return
+        self.p.click(field)
+        self.p.wait(2)
 
     def reveal_buttons(self, v):
         """Closing a contract window brings back the frame's buttons: the
@@ -566,23 +624,24 @@ class FreePlay:
         self.p.wait(2)
 
     # The market ------------------------------------------------------------
+    def tight(self, v):
+        """The warehouse is full while the scythe waits to unload."""
+        cap = G.SKLAD_CAP[self.levels["sklad"]]
+        return v.stock_total >= cap - min(self.scythe_load, 3)
+
     def wants_market_visit(self, v):
-        sell = self.eco.sellable(v.stock, self.p.clock)
+        sell = self.eco.sellable(v.stock, self.p.clock, self.tight(v))
         total = sum(sell)
         if total == 0:
             return self.market_selling and self.p.clock >= self.next_market + 60 * 60
-        cap = G.SKLAD_CAP[self.levels["sklad"]]
-        blocked = v.stock_total >= cap - min(self.scythe_load, 3)
-        return blocked or total >= 4 or (self.market_selling and self.p.clock >= self.next_market)
-
-    market_selling = False
+        return self.tight(v) or total >= 4 or (self.market_selling and self.p.clock >= self.next_market)
 
     def market(self, v):
         if self.pending != "market":
             self.pending = None
             self.back_to_farm(v)
             return
-        sell = self.eco.sellable(v.stock, self.p.clock)
+        sell = self.eco.sellable(v.stock, self.p.clock, self.tight_at_visit)
         spinners = {(int(o.x), int(o.y)): o for o in v.all("TbtnUpDown")}
         moods = {(int(o.x), int(o.y)): o.image for o in v.all("TSpriteEx") if o.image.startswith("cost_")}
         selling = False
@@ -609,6 +668,7 @@ class FreePlay:
                 self.eco.market_low.add(product)
             else:
                 self.eco.market_low.discard(product)
+            self.stalls[product] = (on_sale, 0)
             if on_sale <= 0:
                 continue
             selling = True
@@ -674,14 +734,14 @@ class FreePlay:
                 return True
         return False
 
-    upgrade_prices = {5: [1000, 2000], 6: [2500, 3000], 7: [2500, 3000], 8: [3000, 4000]}
-
     def upgrade_price_guess(self, kind):
-        key = {5: "elevator", 6: "mill", 7: "bakery", 8: "pasta"}[kind]
-        level = self.buildings.get(key)
+        """The price the building's upgrade button showed (the buildings
+        page is not in view from the field)."""
+        b = next(b for b in G.BUILDINGS if b.upgrade_kind == kind)
+        level = self.buildings.get(b.key)
         if level is None or level >= 3:
             return 10 ** 9
-        return self.upgrade_prices[kind][level - 1]
+        return b.upgrade_prices[level - 1]
 
     def build(self, v):
         if self.pending != "build":
@@ -718,9 +778,9 @@ class FreePlay:
                 self.p.click(btn)
                 self.p.wait(2)
                 self.bought(want, price)
-                self.read_buildings(self.p.look())
+                self.read_buildings(self.p.look("upgrade"))
                 return
-        self.load_lines(v)
+        self.load_lines(v.stock)
         self.pending = None
         self.back_to_farm(v)
 
@@ -730,46 +790,51 @@ class FreePlay:
             if o is not None:
                 self.buildings[b.key] = o.get("Level", 1)
 
-    def load_lines(self, v):
+    def load_lines(self, stock):
         """Point at each building to show its lines and load what is wanted.
         The queues are run forward from the last time they were read; every
-        few visits a building's panel is read again."""
-        stock = list(v.stock)
+        few visits a building's panel is read again. One plan shares the
+        goods among all lines, so that the deal's chain comes first across
+        buildings. False when a reward window came up meanwhile."""
+        stock = list(stock)
         now = self.p.clock
+        active = [ln for b in G.BUILDINGS for ln in b.lines
+                  if self.buildings.get(b.key, 0) >= ln.from_level]
+        queues = {ln.dst: self.eco.lines.queue(ln.dst, now) for ln in active}
+        loads = self.eco.plan_loads(queues, stock, now, record=False)
         for b in G.BUILDINGS:
             level = self.buildings.get(b.key)
-            if level is None:
-                continue
-            lines = [ln for ln in b.lines if level >= ln.from_level]
-            queues = {ln.dst: self.eco.lines.queue(ln.dst, now) for ln in lines}
-            loads = self.eco.plan_loads(queues, stock, now, record=False)
-            if not any(loads.values()):
+            lines = [ln for ln in active if ln.building == b.key]
+            if not lines or not any(loads[ln.dst] for ln in lines):
                 continue
             x0, y0, x1, y1 = b.rect
             self.p.move_to((x0 + x1) // 2, y0 + 8)
             self.p.wait(1)
             self.visits[b.key] = self.visits.get(b.key, 0) + 1
             if self.visits[b.key] % 4 == 1 or any(ln.dst not in self.eco.lines.seen for ln in lines):
-                hv = self.p.look()
-                if hv.has("TRewardWindow"):
-                    return
+                hv = self.p.look("lines")
+                if hv.screen() != "build":
+                    return False
                 icons = {o.kind: o for o in hv.all("TIndIco")}
                 for ln in lines:
                     out = icons.get(100 + ln.dst)
                     if out is not None:
                         queues[ln.dst] = out.get("Count", 0)
-                loads = self.eco.plan_loads(queues, stock, self.p.clock, record=False)
-            for product, n in loads.items():
-                line = G.LINE_OF_PRODUCT[product]
+                        loads[ln.dst] = min(loads[ln.dst], ln.cap(level) - queues[ln.dst])
+            self.p.trace("линии %s: очереди %s, загрузка %s" % (
+                b.key, {ln.dst: queues[ln.dst] for ln in lines}, {ln.dst: loads[ln.dst] for ln in lines}))
+            for line in lines:
+                n = max(0, loads[line.dst])
                 x, y = G.load_button(line)
                 for _ in range(n):
                     self.p.click_at(x, y)
                 stock[line.src] -= n
-                self.made[goal_of(product)] += n
-                self.eco.lines.update(product, queues[product] + n, self.p.clock, line.time(level) * 60 + 1)
+                self.made[goal_of(line.dst)] += n
+                self.eco.lines.update(line.dst, queues[line.dst] + n, self.p.clock, line.time(level) * 60 + 1)
         self.p.move_to(512, 700)
         soon = self.eco.next_visit(stock, self.p.clock)
         rush = self.deal is not None and any(p != G.WHEAT and n > 0 for p, n in self.deal.missing.items())
         gap = 5 * 60 if rush else 30 * 60
         self.next_build = max(self.p.clock + gap, soon if soon else self.p.clock + 1800)
+        return True
 

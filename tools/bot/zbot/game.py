@@ -37,8 +37,9 @@ class Line:
 
 
 class Building:
-    def __init__(self, key, cls, build_kind, upgrade_kind, price, pos, rect, lines):
+    def __init__(self, key, cls, build_kind, upgrade_kind, price, upgrade_prices, pos, rect, lines):
         self.key = key
+        self.upgrade_prices = upgrade_prices   # to level 2 and to level 3
         self.pos = pos                    # top-left corner of its picture
         self.cls = cls
         self.build_kind = build_kind      # its button in the construction shop
@@ -54,22 +55,22 @@ def _lines(building, rows):
 
 # The line tables: what the lines' icons and their info show a player.
 BUILDINGS = [
-    Building("elevator", "TElevator", 1, 5, 800, (70, 10), (110, 60, 335, 270), _lines("elevator", [
+    Building("elevator", "TElevator", 1, 5, 800, (1000, 2000), (70, 10), (110, 60, 335, 270), _lines("elevator", [
         (1, WHEAT, GRAIN, 1, (5, 3, 1), (4, 6, 12)),
     ])),
-    Building("mill", "TMelnica", 2, 6, 1000, (340, 10), (395, 65, 605, 470), _lines("mill", [
+    Building("mill", "TMelnica", 2, 6, 1000, (2500, 3000), (340, 10), (395, 65, 605, 470), _lines("mill", [
         (1, GRAIN, FLOUR, 1, (7, 4, 1), (4, 6, 12)),
         (2, GRAIN, VSORT, 2, (None, 10, 5), (0, 4, 6)),
         (3, GRAIN, PSORT, 2, (None, 8, 4), (0, 4, 6)),
         (4, GRAIN, PELMEN, 3, (None, None, 5), (0, 0, 4)),
         (5, GRAIN, ELITA, 3, (None, None, 7), (0, 0, 4)),
     ])),
-    Building("bakery", "TPekarnya", 3, 7, 1500, (70, 230), (110, 280, 335, 590), _lines("bakery", [
+    Building("bakery", "TPekarnya", 3, 7, 1500, (2500, 3000), (70, 230), (110, 280, 335, 590), _lines("bakery", [
         (1, FLOUR, BREAD, 1, (5, 3, 1), (4, 6, 12)),
         (2, PSORT, FLATBREAD, 2, (None, 5, 3), (0, 4, 6)),
         (3, VSORT, BUNS, 3, (None, None, 5), (0, 0, 4)),
     ])),
-    Building("pasta", "TMakaron", 4, 8, 2000, (640, 230), (670, 280, 910, 590), _lines("pasta", [
+    Building("pasta", "TMakaron", 4, 8, 2000, (3000, 4000), (640, 230), (670, 280, 910, 590), _lines("pasta", [
         (1, VSORT, MACARONI, 1, (5, 3, 1), (4, 6, 12)),
         (2, VSORT, SPAGHETTI, 2, (None, 5, 3), (0, 4, 6)),
         (3, ELITA, ZHAYMA, 3, (None, None, 5), (0, 0, 4)),
@@ -99,6 +100,10 @@ PASTA_GOODS = {MACARONI, SPAGHETTI, ZHAYMA}
 # The seed shop's labels.
 SEED_SMALL = ("TSemenaSmallinShop", "TSemenaSmall", 30, 3)
 SEED_BIG = ("TSemenaBiginShop", "TSemenaBig", 140, 15)
+
+# Where the open seed shop shows the two seed bags (x, y, width, height).
+SEED_SMALL_ITEM = (50, 390, 35, 50)
+SEED_BIG_ITEM = (130, 390, 45, 58)
 
 # Tools: seconds per use and scythe capacity by level (their hover texts).
 TILL_TIME = {1: 5, 2: 3, 3: 1}

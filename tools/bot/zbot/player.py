@@ -24,11 +24,12 @@ class Player:
         self.view = None
         self.game_start = None        # sim ticks when the new game began
         self.rewards = {}             # n -> (game ticks, play seconds, bot clock) when first seen
-        self.events = []
         self.tracing = False
+        self.looks = {}
 
     # Eyes.
-    def look(self):
+    def look(self, why="turn"):
+        self.looks[why] = self.looks.get(why, 0) + 1
         self.view = View(self.sim.dump(), self.sim.ticks)
         return self.view
 

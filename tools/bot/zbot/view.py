@@ -40,7 +40,7 @@ SHOWN_FIELDS = {
     "TMelnica": ("Level",),
     "TPekarnya": ("Level",),
     "TMakaron": ("Level",),
-    "Ttutorial": ("MirrorX", "FlipY", "Text"),
+    "Ttutorial": ("MirrorX", "FlipY"),                  # which way it points
 }
 
 # The terms the contract window writes.
