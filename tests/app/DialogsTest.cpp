@@ -362,6 +362,7 @@ TEST_F(DialogsTest, LeavingAGameThroughTheOptionsSavesOnlyAfterTheTutorial) {
         ASSERT_EQ(s.GameScreen, 7);
         ASSERT_NE(main->Images().Find("main_pole.image"), nullptr);
         s.TutorialStep = tutorial;
+        main->ProcessTick();
         Key(Key::Escape);
         ASSERT_TRUE(Form(oe, "frmOptions").Visible());
         EXPECT_TRUE(s.Paused);
@@ -378,6 +379,14 @@ TEST_F(DialogsTest, LeavingAGameThroughTheOptionsSavesOnlyAfterTheTutorial) {
         EXPECT_FALSE(s.Paused);
         EXPECT_FALSE(Form(oe, "frmOptions").Visible());
         EXPECT_TRUE(MenuShown());
+        // Clicks queued in the same frame on the game's options and market
+        // buttons, which the scene frees only at the next tick, reopen
+        // nothing and switch no screen.
+        Click(80, 26);
+        Click(393, 719);
+        EXPECT_EQ(s.GameScreen, 3);
+        EXPECT_FALSE(s.Paused);
+        EXPECT_FALSE(Form(oe, "frmOptions").Visible());
         // The game's world and images are gone; the menu's stay.
         EXPECT_EQ(main->Images().Find("main_pole.image"), nullptr);
         EXPECT_NE(main->Images().Find("main_bg.image"), nullptr);

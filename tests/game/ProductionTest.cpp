@@ -184,6 +184,23 @@ TEST_F(ProductionTest, ALineMakesOneUnitEveryTimePlusOneTick) {
     EXPECT_EQ(line.InIco->Count, 7);
 }
 
+TEST_F(ProductionTest, AFinishedUnitGoesIntoAFullWarehouse) {
+    // The capacity limits only what the scythe unloads; a line that has
+    // taken its input in always delivers its output.
+    state.SkladCapacity = 18;
+    state.Stock[0] = 18;
+    TBuilding& elevator = Production().CreateBuilding(Building::Elevator, 1);
+    TIndikator& line = *elevator.Line(1);
+    Production().LoadUnit(line);
+    state.Stock[2] = 1;  // the room the loaded unit left is taken again
+    Tick();
+    ASSERT_EQ(state.StockTotal, state.SkladCapacity);
+    const std::int64_t start = line.StartTick;
+    while (state.GameTicks <= start + 300) Tick();
+    EXPECT_EQ(state.Stock[1], 1);
+    EXPECT_EQ(state.StockTotal, state.SkladCapacity + 1);
+}
+
 TEST_F(ProductionTest, LoadingAndUnloadingOnlyClickWhenNothingCanMove) {
     TBuilding& elevator = Production().CreateBuilding(Building::Elevator, 1);
     TIndikator& line = *elevator.Line(1);

@@ -59,8 +59,9 @@ def check_dump(d, prev):  # noqa: ARG001 (prev kept for checks across dumps)
         problems.append("ScytheLoad %d below 0" % d["ScytheLoad"])
     if d["ScytheCapacity"] > 0 and d["ScytheLoad"] > d["ScytheCapacity"]:
         problems.append("ScytheLoad %d above ScytheCapacity %d" % (d["ScytheLoad"], d["ScytheCapacity"]))
-    if d["SkladCapacity"] > 0 and d["StockTotal"] > d["SkladCapacity"]:
-        problems.append("StockTotal %d above SkladCapacity %d" % (d["StockTotal"], d["SkladCapacity"]))
+    # StockTotal may pass SkladCapacity: the buildings deliver finished units
+    # whatever room is left; only the scythe's unloading is bounded, and that
+    # holds when ScytheLoad does (checked above).
     if d["InGame"] and d["GameStage"] >= 1 and not 1 <= d["PoleLevel"] <= 3:
         problems.append("PoleLevel %d outside 1..3" % d["PoleLevel"])
     live = [o for o in d["objects"] if not o["Dead"]]

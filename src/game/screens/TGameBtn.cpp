@@ -126,8 +126,10 @@ void TGameBtn::OnLMouseDown() {
     GameState& s = svc_.State;
     // While the options are open the world is paused and nothing under them
     // may switch screens or reopen them (their hit rectangles stay as they
-    // were, since paused ticks do not move the scene).
-    if (s.Paused) return;
+    // were, since paused ticks do not move the scene). Nor may a button of
+    // a game just left for the menu, which lives until the next tick: a
+    // click queued in that frame would reopen the options without a game.
+    if (s.Paused || Dead()) return;
     screens_.Field().DropTool();
     switch (Kind) {
         case Options:
