@@ -10,14 +10,24 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace zelgara::bench {
 
-// A new game in a scratch home folder, on the level-3 field (49 plots).
-inline bool StartLevel3Field(TfrmMain& main, benchmark::State& state) {
-    auto home = std::filesystem::temp_directory_path() / "zelgara-bench-field";
-    std::filesystem::create_directories(home);
+// A scratch home folder, made the working folder, in which a player has
+// played before: start-up goes straight to the menu, with no player dialog.
+inline void EnterBenchHome(const char* name) {
+    auto home = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(home / "save");
     std::filesystem::current_path(home);
+    std::ofstream("save/players.lst", std::ios::binary) << "Bench\r\n";
+    std::ofstream("save/default", std::ios::binary) << "Bench\r\n";
+}
+
+// A new game in a scratch home folder, on the level-3 field (49 plots),
+// its tutorial over (as for every game but a player's first).
+inline bool StartLevel3Field(TfrmMain& main, benchmark::State& state) {
+    EnterBenchHome("zelgara-bench-field");
     if (!main.FormCreate()) {
         state.SkipWithError("start-up failed (is the media built?)");
         return false;
@@ -33,6 +43,8 @@ inline bool StartLevel3Field(TfrmMain& main, benchmark::State& state) {
         state.SkipWithError("the field did not open");
         return false;
     }
+    main.State().TutorialStep = 19;  // the last step shows every button and ends the hints
+    main.ProcessTick();
     game.Field.PoleCreate2();
     game.Field.PoleCreate3();
     main.State().ScytheLoad = 0;
@@ -46,7 +58,7 @@ inline void MakeRipe(TPole& plot) {
     plot.GroundState = 1;
     plot.CropState = 2;
     plot.PlantWheat();
-    plot.Wheat->Ripe = true;
+    plot.Wheat->RestoreStage(5, true, 0);  // grown, swaying, as a player sees it
 }
 
 // The worst case: every plot busy, a third tilling, a third growing, a

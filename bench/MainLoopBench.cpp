@@ -1,6 +1,7 @@
 // The frame loop's costs: ProcessTick with 2,000 moving, animating scene
 // objects; one mouse-move dispatch over 2,000 objects; start-up to the first
 // main-menu frame on the SDL platform (with the resident memory then).
+#include "BenchScenes.h"
 #include "app/TfrmMain.h"
 #include "game/state/GameIds.h"
 #include "platform/null/NullPlatform.h"
@@ -125,9 +126,7 @@ long ResidentKiB() {
 // Start-up on the real platform (a window, or the offscreen/dummy video
 // driver) up to the first presented main-menu frame.
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
-    auto home = std::filesystem::temp_directory_path() / "zelgara-bench-home";
-    std::filesystem::create_directories(home);
-    std::filesystem::current_path(home);
+    bench::EnterBenchHome("zelgara-bench-home");
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();

@@ -54,9 +54,7 @@ const char* SceneName(Scene scene) {
 bool Prepare(TfrmMain& main, Scene scene, benchmark::State& state) {
     switch (scene) {
         case Scene::Menu: {
-            auto home = std::filesystem::temp_directory_path() / "zelgara-bench-home";
-            std::filesystem::create_directories(home);
-            std::filesystem::current_path(home);
+            bench::EnterBenchHome("zelgara-bench-home");
             if (!main.FormCreate()) {
                 state.SkipWithError("start-up failed");
                 return false;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace zelgara;
@@ -105,6 +106,60 @@ TEST_F(SdlRenderTest, FramesColoursBlendingAndText) {
     ExpectNear(At(pixels, 406, 110), {0, 0, 0, 255}, 0, "spacing between letters");
     ExpectNear(At(pixels, 505, 105), {255, 255, 255, 255}, 0, "inside the clip");
     ExpectNear(At(pixels, 495, 95), {0, 0, 0, 255}, 0, "outside the clip");
+}
+
+// The software renderer draws a turned picture from a turned copy of it:
+// the picture must land where the turn puts it, take nothing from the
+// neighbouring frame, keep its place in the drawing order, and a picture
+// turned by almost nothing is drawn as it is.
+TEST_F(SdlRenderTest, TurnedPicturesLandWhereTheTurnPutsThem) {
+    // Frame 0: 16 x 8, left half red, right half blue; frame 1 beside it green.
+    ImageData sheet;
+    sheet.width = 32;
+    sheet.height = 8;
+    sheet.patternWidth = 16;
+    sheet.patternHeight = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool green = x >= 16, red = x < 8;
+            sheet.rgba.insert(sheet.rgba.end(), {std::uint8_t(red ? 255 : 0), std::uint8_t(green ? 255 : 0),
+                                                 std::uint8_t(!red && !green ? 255 : 0), 255});
+        }
+    ImageList images(*device_);
+    const Image* img = images.Add(sheet, "sheet.image");
+    Canvas canvas(*device_);
+    auto pixels = device_->RenderOffscreen(
+        [&] {
+            DrawParams p;
+            p.rotate = true;
+            p.scaleX = p.scaleY = 3;  // 48 x 24 on the screen
+            p.angle = float(M_PI / 2);  // a quarter turn: the left half goes up
+            canvas.DrawImage(*img, 0, 300 - 24, 300 - 12, p);
+            p.angle = 0.01f;  // a hair off upright
+            canvas.DrawImage(*img, 0, 600 - 24, 300 - 12, p);
+            p.angle = float(M_PI / 2);
+            p.blend = BlendMode::Additive;
+            canvas.DrawImage(*img, 0, 300 - 24, 500 - 12, p);
+            // Drawn after the turned picture, over its lower end.
+            canvas.FillRect({280, 330, 40, 10}, Color::White());
+            canvas.Flush();
+        },
+        Color::Black());
+    ASSERT_EQ(pixels.size(), 1024u * 768 * 4);
+    ExpectNear(At(pixels, 300, 288), {255, 0, 0, 255}, 10, "left half, turned up");
+    ExpectNear(At(pixels, 300, 278), {255, 0, 0, 255}, 10, "near its turned end");
+    ExpectNear(At(pixels, 300, 312), {0, 0, 255, 255}, 10, "right half, turned down");
+    ExpectNear(At(pixels, 318, 300), {0, 0, 0, 255}, 0, "where the unturned picture would reach");
+    ExpectNear(At(pixels, 300, 335), {255, 255, 255, 255}, 0, "what is drawn later lies on top");
+    ExpectNear(At(pixels, 588, 300), {255, 0, 0, 255}, 10, "almost upright: left stays left");
+    ExpectNear(At(pixels, 612, 300), {0, 0, 255, 255}, 10, "and right stays right");
+    ExpectNear(At(pixels, 300, 488), {255, 0, 0, 255}, 10, "additive, turned the same way");
+    for (int y = 250; y < 550; ++y)
+        for (int x = 250; x < 650; ++x) {
+            const Color c = At(pixels, x, y);
+            ASSERT_FALSE(c.g > 40 && c.g > c.r + 40 && c.g > c.b + 40)
+                << "the green frame beside it bled in at " << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <numbers>
 
 namespace zelgara {
 
@@ -71,6 +72,31 @@ void SplitTriangle(const Vertex& a, const Vertex& b, const Vertex& c, double tex
     SplitTriangle(ab, bc, ca, texels, depth + 1, vertices, indices);
 }
 
+// Turned copies: one per 1/64 of a turn (under 6 degrees, a pixel and a half
+// at the tip of a 48-pixel straw); kept for pictures up to 256 x 256 and up
+// to kMaxTurned copies (then made again as they are needed).
+constexpr int kTurnSteps = 64;
+constexpr int kMaxTurnedSource = 256 * 256;
+constexpr std::size_t kMaxTurned = 4096;
+
+// A quad of the canvas (corners a b c d clockwise, drawn as (a b c) and
+// (a c d)) that is a rectangle turned by some angle, evenly coloured, and
+// showing its texture region evenly scaled in both directions.
+bool TurnedRectangle(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, int textureWidth,
+                     int textureHeight) {
+    const float abx = b.x - a.x, aby = b.y - a.y, adx = d.x - a.x, ady = d.y - a.y;
+    if (aby == 0.0f && adx == 0.0f) return false;  // upright: SDL copies those
+    const float ab = std::hypot(abx, aby), ad = std::hypot(adx, ady);
+    if (!(ab > 0.5f && ad > 0.5f) || !std::isfinite(ab + ad)) return false;
+    if (std::fabs(abx * adx + aby * ady) > 1e-3f * ab * ad) return false;  // not square-cornered
+    if (std::fabs(a.x + abx + adx - c.x) > 0.05f || std::fabs(a.y + aby + ady - c.y) > 0.05f) return false;
+    if (!(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    if (!(a.v == b.v && c.v == d.v && a.u == d.u && b.u == c.u)) return false;
+    const float su = std::fabs(b.u - a.u) * float(textureWidth), sv = std::fabs(d.v - a.v) * float(textureHeight);
+    if (!(su >= 1.0f && sv >= 1.0f)) return false;
+    return std::fabs(ab / su - ad / sv) <= 0.02f * (ab / su);
+}
+
 static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16,
               "the vertex layout is handed to SDL as it is");
 
@@ -122,7 +148,8 @@ TextureId SdlRenderDevice::CreateTexture(const ImageData& image) {
     SDL_UpdateTexture(texture, nullptr, pixels, image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Texture t{texture, image.width, image.height, true, SDL_ScaleModeLinear};
+    Texture t{texture, image.width, image.height, true, SDL_ScaleModeLinear, {}};
+    if (software_ && image.width * image.height <= kMaxTurnedSource) t.rgba.assign(image.rgba.begin(), image.rgba.end());
     // A picture without a single see-through pixel (the backgrounds) is
     // copied, not blended. Most pictures show a clear pixel within their
     // first row, so the look is short for them.
@@ -140,6 +167,20 @@ TextureId SdlRenderDevice::CreateTexture(const ImageData& image) {
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    if (!it->second.rgba.empty()) {
+        for (auto turned = turned_.begin(); turned != turned_.end();) {
+            if (turned->first.texture != texture) {
+                ++turned;
+                continue;
+            }
+            if (auto copy = textures_.find(turned->second.texture); copy != textures_.end()) {
+                SDL_DestroyTexture(copy->second.texture);
+                textures_.erase(copy);
+            }
+            turned = turned_.erase(turned);
+        }
+        it = textures_.find(texture);
+    }
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -183,6 +224,9 @@ void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices,
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
         Texture& t = it->second;
+        if (software_ && !turning_ && !t.rgba.empty() &&
+            SubmitTurned(texture, t, vertices, vertexCount, indices, indexCount, blend))
+            return;
         sdlTexture = t.texture;
         SDL_BlendMode mode = ToSdl(blend);
         if (mode == SDL_BLENDMODE_BLEND && t.opaque &&
@@ -223,6 +267,170 @@ void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices,
                           sizeof(Vertex), reinterpret_cast<const float*>(base + 8), sizeof(Vertex),
                           vertexCount, indices, indexCount, sizeof(int));
     if (!Recording()) ++drawCalls_;
+}
+
+std::size_t SdlRenderDevice::TurnedKeyHash::operator()(const TurnedKey& k) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint64_t v : {std::uint64_t(k.texture), std::uint64_t(std::uint32_t(k.u0)), std::uint64_t(std::uint32_t(k.v0)),
+                            std::uint64_t(std::uint32_t(k.u1)), std::uint64_t(std::uint32_t(k.v1)), std::uint64_t(k.step)})
+        h = (h ^ v) * 0x100000001B3ull;
+    return std::size_t(h);
+}
+
+bool SdlRenderDevice::SubmitTurned(TextureId texture, const Texture& t, const Vertex* vertices, int vertexCount,
+                                   const int* indices, int indexCount, BlendMode blend) {
+    if (indexCount % 6 != 0) return false;
+    auto quadAt = [&](int i, const Vertex*(&q)[4]) {
+        if (indices[i + 3] != indices[i] || indices[i + 4] != indices[i + 2]) return false;
+        for (int k : {0, 1, 2, 5})
+            if (indices[i + k] < 0 || indices[i + k] >= vertexCount) return false;
+        q[0] = &vertices[indices[i]];
+        q[1] = &vertices[indices[i + 1]];
+        q[2] = &vertices[indices[i + 2]];
+        q[3] = &vertices[indices[i + 5]];
+        return TurnedRectangle(*q[0], *q[1], *q[2], *q[3], t.width, t.height);
+    };
+    int first = -1;
+    for (int i = 0; i < indexCount && first < 0; i += 6) {
+        const Vertex* q[4];
+        if (quadAt(i, q)) first = i;
+    }
+    if (first < 0) return false;
+
+    // The source stays where it is while copies are added or dropped (the
+    // map's elements do not move, and only copies are ever dropped here).
+    turning_ = true;
+    int runStart = 0;
+    for (int i = first; i < indexCount; i += 6) {
+        const Vertex* q[4];
+        if (!quadAt(i, q)) continue;
+        if (i > runStart) SubmitTriangles(texture, vertices, vertexCount, indices + runStart, i - runStart, blend);
+        runStart = i + 6;
+        const Vertex &a = *q[0], &b = *q[1], &c = *q[2];
+        const double turn = std::atan2(double(b.y - a.y), double(b.x - a.x));
+        int step = int(std::lround(turn / (2.0 * std::numbers::pi) * kTurnSteps)) % kTurnSteps;
+        if (step < 0) step += kTurnSteps;
+        const TurnedKey key{texture, int(std::lround(a.u * float(t.width))), int(std::lround(a.v * float(t.height))),
+                            int(std::lround(c.u * float(t.width))), int(std::lround(c.v * float(t.height))), step};
+        const TurnedCopy& copy = Turned(key, t, blend);
+        if (copy.texture == 0) continue;
+        // The turned region's box, centred on the quad, at the quad's scale;
+        // the copy within it.
+        const float scale = std::hypot(b.x - a.x, b.y - a.y) / float(std::abs(key.u1 - key.u0));
+        const float x0 = (a.x + c.x) * 0.5f + (copy.left - copy.boxWidth * 0.5f) * scale;
+        const float y0 = (a.y + c.y) * 0.5f + (copy.top - copy.boxHeight * 0.5f) * scale;
+        const float x1 = x0 + copy.width * scale, y1 = y0 + copy.height * scale;
+        const Vertex upright[4] = {{x0, y0, 0.0f, 0.0f, a.color},
+                                   {x1, y0, 1.0f, 0.0f, a.color},
+                                   {x1, y1, 1.0f, 1.0f, a.color},
+                                   {x0, y1, 0.0f, 1.0f, a.color}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        SubmitTriangles(copy.texture, upright, 4, kQuad, 6, blend);
+    }
+    if (runStart < indexCount)
+        SubmitTriangles(texture, vertices, vertexCount, indices + runStart, indexCount - runStart, blend);
+    turning_ = false;
+    return true;
+}
+
+const SdlRenderDevice::TurnedCopy& SdlRenderDevice::Turned(const TurnedKey& key, const Texture& source,
+                                                           BlendMode blend) {
+    if (auto it = turned_.find(key); it != turned_.end()) return it->second;
+    if (turned_.size() >= kMaxTurned) {
+        for (auto& [k, copy] : turned_) {
+            if (auto t = textures_.find(copy.texture); t != textures_.end()) {
+                SDL_DestroyTexture(t->second.texture);
+                textures_.erase(t);
+            }
+        }
+        turned_.clear();
+    }
+    // The region, turned about its centre; each pixel of the copy samples
+    // the region bilinearly (in premultiplied alpha, so edges do not darken),
+    // transparent outside it.
+    const int su = key.u1 - key.u0, sv = key.v1 - key.v0;
+    const double w = std::abs(su), h = std::abs(sv);
+    const double angle = 2.0 * std::numbers::pi * key.step / kTurnSteps;
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const int width = int(std::ceil(std::fabs(w * cs) + std::fabs(h * sn))) + 2;
+    const int height = int(std::ceil(std::fabs(w * sn) + std::fabs(h * cs))) + 2;
+    std::vector<std::uint8_t> out(std::size_t(width) * std::size_t(height) * 4, 0);
+    auto texel = [&](int x, int y, double (&acc)[4], double weight) {
+        if (weight <= 0.0 || x < 0 || y < 0 || x >= source.width || y >= source.height) return;
+        // Only the region's own texels: a neighbouring frame never bleeds in.
+        if (x < std::min(key.u0, key.u1) || x >= std::max(key.u0, key.u1) || y < std::min(key.v0, key.v1) ||
+            y >= std::max(key.v0, key.v1))
+            return;
+        const std::uint8_t* p = &source.rgba[(std::size_t(y) * std::size_t(source.width) + std::size_t(x)) * 4];
+        const double alpha = p[3] / 255.0 * weight;
+        acc[0] += p[0] * alpha;
+        acc[1] += p[1] * alpha;
+        acc[2] += p[2] * alpha;
+        acc[3] += alpha;
+    };
+    for (int oy = 0; oy < height; ++oy) {
+        for (int ox = 0; ox < width; ++ox) {
+            const double px = ox + 0.5 - width * 0.5, py = oy + 0.5 - height * 0.5;
+            // Back into the region: turned the other way, then as fractions
+            // of its width and height in the quad's own direction.
+            const double lx = px * cs + py * sn, ly = -px * sn + py * cs;
+            const double s = lx / w + 0.5, t = ly / h + 0.5;
+            if (s < -0.5 / w || s > 1.0 + 0.5 / w || t < -0.5 / h || t > 1.0 + 0.5 / h) continue;
+            const double tx = key.u0 + s * su - 0.5, ty = key.v0 + t * sv - 0.5;
+            const int x0 = int(std::floor(tx)), y0 = int(std::floor(ty));
+            const double fx = tx - x0, fy = ty - y0;
+            double acc[4] = {0, 0, 0, 0};
+            texel(x0, y0, acc, (1 - fx) * (1 - fy));
+            texel(x0 + 1, y0, acc, fx * (1 - fy));
+            texel(x0, y0 + 1, acc, (1 - fx) * fy);
+            texel(x0 + 1, y0 + 1, acc, fx * fy);
+            if (acc[3] <= 0.0) continue;
+            std::uint8_t* o = &out[(std::size_t(oy) * std::size_t(width) + std::size_t(ox)) * 4];
+            for (int k = 0; k < 3; ++k) o[k] = std::uint8_t(std::clamp(acc[k] / acc[3] + 0.5, 0.0, 255.0));
+            o[3] = std::uint8_t(std::clamp(acc[3] * 255.0 + 0.5, 0.0, 255.0));
+        }
+    }
+    // Cut to the pixels that show: a thin straw turned on its side is mostly
+    // clear, and every clear pixel would still be blended.
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (out[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4 + 3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    TurnedCopy copy;
+    copy.boxWidth = float(width);
+    copy.boxHeight = float(height);
+    if (right >= left) {
+        ImageData image;
+        image.width = image.patternWidth = right - left + 1;
+        image.height = image.patternHeight = bottom - top + 1;
+        image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(&image.rgba[std::size_t(y) * std::size_t(image.width) * 4],
+                        &out[(std::size_t(y + top) * std::size_t(width) + std::size_t(left)) * 4],
+                        std::size_t(image.width) * 4);
+        const bool wasSoftware = software_;
+        software_ = false;  // the copy keeps no pixels of its own
+        copy.texture = CreateTexture(image);
+        software_ = wasSoftware;
+        if (copy.texture != 0) {
+            Texture& t = textures_.at(copy.texture);
+            t.opaque = false;
+            // Made in the blend mode it is first drawn in, which is how an
+            // effect draws it every time: no change of mode (and no flush)
+            // per copy.
+            SDL_SetTextureBlendMode(t.texture, ToSdl(blend));
+            copy.left = float(left);
+            copy.top = float(top);
+            copy.width = float(image.width);
+            copy.height = float(image.height);
+        }
+    }
+    return turned_.emplace(key, copy).first->second;
 }
 
 bool SdlRenderDevice::OneToOne(const Texture& t, const Vertex* vertices, const int* indices, int indexCount) const {

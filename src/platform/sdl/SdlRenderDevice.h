@@ -84,7 +84,36 @@ private:
         int width = 0, height = 0;
         bool opaque = false;  // every pixel's alpha is 255
         SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        // On the software renderer, a small picture's pixels (RGBA), from
+        // which its turned copies are made.
+        std::vector<std::uint8_t> rgba;
     };
+    // A region of a texture turned by one of kTurnSteps angles, drawn as an
+    // upright rectangle: SDL's software renderer fills a tilted triangle
+    // pixel by pixel, many times slower than it copies a rectangle.
+    struct TurnedKey {
+        TextureId texture;
+        int u0, v0, u1, v1;  // the region in texels, in the quad's direction
+        int step;
+        bool operator==(const TurnedKey&) const = default;
+    };
+    struct TurnedKeyHash {
+        std::size_t operator()(const TurnedKey& k) const;
+    };
+    // Draws the batch with its turned rectangles replaced by upright copies
+    // of turned pictures; false when it has none (nothing drawn then).
+    bool SubmitTurned(TextureId texture, const Texture& t, const Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount, BlendMode blend);
+    // A turned copy, cut down to its visible pixels: the texture and where
+    // it lies in the turned region's bounding box (in texels of the source).
+    struct TurnedCopy {
+        TextureId texture = 0;  // 0: nothing visible
+        float left = 0, top = 0, width = 0, height = 0;
+        float boxWidth = 0, boxHeight = 0;
+    };
+    const TurnedCopy& Turned(const TurnedKey& key, const Texture& source, BlendMode blend);
+    std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> turned_;
+    bool turning_ = false;
     // Whether every quad of the batch shows its texels one to one on whole
     // pixels of the target: then nearest sampling gives the same picture as
     // linear, for less work.
