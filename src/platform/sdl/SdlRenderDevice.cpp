@@ -73,10 +73,12 @@ void SplitTriangle(const Vertex& a, const Vertex& b, const Vertex& c, double tex
 }
 
 // Turned copies: one per 1/64 of a turn (under 6 degrees, a pixel and a half
-// at the tip of a 48-pixel straw); kept for pictures up to 256 x 256 and up
+// at the tip of a 48-pixel straw); kept for frames up to 64 x 64 on sheets up
+// to 256 x 256 pixels' worth, and up
 // to kMaxTurned copies (then made again as they are needed).
 constexpr int kTurnSteps = 64;
 constexpr int kMaxTurnedSource = 256 * 256;
+constexpr int kMaxTurnedFrame = 64;
 constexpr std::size_t kMaxTurned = 4096;
 
 // A quad of the canvas (corners a b c d clockwise, drawn as (a b c) and
@@ -149,7 +151,10 @@ TextureId SdlRenderDevice::CreateTexture(const ImageData& image) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     Texture t{texture, image.width, image.height, true, SDL_ScaleModeLinear, {}};
-    if (software_ && image.width * image.height <= kMaxTurnedSource) t.rgba.assign(image.rgba.begin(), image.rgba.end());
+    // Small frames on a small sheet: particles and creatures, which turn.
+    if (software_ && image.width * image.height <= kMaxTurnedSource && image.patternWidth <= kMaxTurnedFrame &&
+        image.patternHeight <= kMaxTurnedFrame)
+        t.rgba.assign(image.rgba.begin(), image.rgba.end());
     // A picture without a single see-through pixel (the backgrounds) is
     // copied, not blended. Most pictures show a clear pixel within their
     // first row, so the look is short for them.
