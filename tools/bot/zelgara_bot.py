@@ -43,6 +43,7 @@ def main(argv=None):
                     help="stop once this many rewards are earned (the first ones to come)")
     ap.add_argument("--script", help="write every command sent to the game here (replayable)")
     ap.add_argument("--home", help="the game's home folder (default: a fresh temporary one)")
+    ap.add_argument("--picture", help="when the goal is reached, open the rewards gallery and save it here (PNG)")
     ap.add_argument("--quiet", action="store_true", help="only the rewards and the summary")
     ap.add_argument("--trace", action="store_true", help="log every look at the screen")
     args = ap.parse_args(argv)
@@ -76,6 +77,8 @@ def main(argv=None):
             play.turn()
         if len(player.rewards) >= args.rewards:
             status = 0
+            if args.picture:
+                show_gallery(player, os.path.abspath(args.picture))
         else:
             reason = "game-time limit of %.1f h reached" % args.hours
     except Stuck as e:
@@ -91,6 +94,26 @@ def main(argv=None):
 
     summary(player, play, status, reason, time.monotonic() - started, args)
     return status
+
+
+def show_gallery(player, path):
+    """The rewards gallery as the player sees it at the end: every reward
+    window closed, the gallery opened by its button, and the screen saved."""
+    for _ in range(200):
+        v = player.look("gallery")
+        if player.close_reward_windows(v):
+            continue
+        if v.screen() == "gallery":
+            player.wait(30)  # the icons settle
+            player.sim.send("screenshot " + path)
+            player.look("gallery shown")  # the picture is written before the answer
+            player.note("галерея наград сохранена: " + path)
+            return
+        button = v.button(G.BTN_REWARDS)
+        if button is not None:
+            player.click(button)
+        player.wait(10)
+    raise Stuck("the rewards gallery did not open")
 
 
 def summary(player, play, status, reason, seconds, args):
