@@ -95,16 +95,17 @@ void TSprite::SetZ(int z) {
     parent_->InsertInDrawList(this);
 }
 
-void TSprite::SetImageName(const std::string& name) {
+void TSprite::SetImageName(std::string_view name) {
     // Most callers set the picture they already show, every tick: the
-    // exact compare settles that before the case-insensitive one.
-    if (name == imageName_) return;
+    // exact compare settles that before the case-insensitive one (and no
+    // string is made for it).
+    if (name == std::string_view(imageName_)) return;
     if (name.size() == imageName_.size() &&
         std::equal(name.begin(), name.end(), imageName_.begin(), [](char a, char b) {
             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
         }))
         return;
-    imageName_ = name;
+    imageName_.assign(name);
     imageGeneration_ = ~std::uint64_t(0);  // look it up again
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelgara {
@@ -53,7 +54,7 @@ public:
     virtual void DoDraw();
     virtual void DoMove(double moveCount);
     virtual void SetGroup(const std::string& group) { Group = group; }
-    virtual void SetImageName(const std::string& name);
+    virtual void SetImageName(std::string_view name);
     virtual void SetPatternIndex(int index) { PatternIndex = index; }
     virtual void SetX(float x) { X = x; }
     virtual void SetY(float y) { Y = y; }
