@@ -115,7 +115,9 @@ void TCustomEngine::LoadFonts(const ArchiveReader& archive) {
 void TCustomEngine::LoadImages(const ArchiveReader& archive) {
     images_.RemoveAll();
     for (int i = 0; i < archive.Count(); ++i)
-        if (archive.Type(i) == RecordType::Image) images_.AddFromArchive(archive, archive.Key(i), StripImageSuffix(archive.Key(i)));
+        // Named now, read when a control first shows it: a dialog shows a
+        // handful of an archive's pictures, and most dialogs are never opened.
+        if (archive.Type(i) == RecordType::Image) images_.AddOnDemand(archive, archive.Key(i), StripImageSuffix(archive.Key(i)));
     ++resourceGeneration_;
 }
 

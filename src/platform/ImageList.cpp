@@ -6,6 +6,7 @@ ImageList::~ImageList() { RemoveAll(); }
 
 const Image* ImageList::Add(const ImageData& data, std::string name) {
     sources_.erase(AsciiLower(name));
+    onDemand_.erase(AsciiLower(name));
     auto& slot = images_[AsciiLower(name)];
     if (slot) {
         // Re-adding a name updates the image in place: fonts and scene
@@ -48,7 +49,7 @@ const Image* ImageList::AddFromArchive(const ArchiveReader& archive, std::string
         std::string finalName = name.empty() ? archive.Key(index) : std::move(name);
         std::string lower = AsciiLower(finalName);
         const Image* image = Add(*data, std::move(finalName));
-        sources_[lower] = Source{&archive, archive.Key(index)};
+        sources_[lower] = Source{&archive, archive.Key(index), {}};
         return image;
     } catch (const ArchiveError& e) {
         if (error) *error = e.what();
@@ -56,12 +57,30 @@ const Image* ImageList::AddFromArchive(const ArchiveReader& archive, std::string
     }
 }
 
+void ImageList::AddOnDemand(const ArchiveReader& archive, std::string_view key, std::string name) {
+    std::string lower = AsciiLower(name.empty() ? std::string(key) : name);
+    if (images_.count(lower)) {
+        // Replaced in place at once, so that pointers to it stay valid.
+        AddFromArchive(archive, key, std::move(name));
+        return;
+    }
+    onDemand_[std::move(lower)] = Source{&archive, std::string(key), name.empty() ? std::string(key) : std::move(name)};
+    ++generation_;
+}
+
 const Image* ImageList::Find(std::string_view name) const {
-    auto it = images_.find(AsciiLower(name));
-    return it == images_.end() ? nullptr : it->second.get();
+    const std::string lower = AsciiLower(name);
+    if (auto it = images_.find(lower); it != images_.end()) return it->second.get();
+    auto pending = onDemand_.find(lower);
+    if (pending == onDemand_.end()) return nullptr;
+    const Source source = std::move(pending->second);
+    onDemand_.erase(pending);
+    // Reading the picture adds it: a change of the list, not of its meaning.
+    return const_cast<ImageList*>(this)->AddFromArchive(*source.archive, source.key, source.name);
 }
 
 void ImageList::Remove(std::string_view name) {
+    if (onDemand_.erase(AsciiLower(name))) ++generation_;
     auto it = images_.find(AsciiLower(name));
     if (it == images_.end()) return;
     device_.DestroyTexture(it->second->texture);
@@ -74,6 +93,7 @@ void ImageList::RemoveAll() {
     for (auto& [name, image] : images_) device_.DestroyTexture(image->texture);
     images_.clear();
     sources_.clear();
+    onDemand_.clear();
     ++generation_;
 }
 

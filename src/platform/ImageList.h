@@ -29,8 +29,14 @@ public:
     const Image* AddFromArchive(const ArchiveReader& archive, std::string_view key,
                                 std::string name = {}, std::string* error = nullptr);
 
+    // Names the image record `key` under `name` without reading it yet: the
+    // first Find of that name reads it (or finds nothing, if the record is
+    // missing or damaged). For lists of which only a few pictures are ever
+    // shown, such as a dialog engine's. `archive` must outlive the list.
+    void AddOnDemand(const ArchiveReader& archive, std::string_view key, std::string name);
+
     const Image* Find(std::string_view name) const;
-    int Count() const { return static_cast<int>(images_.size()); }
+    int Count() const { return static_cast<int>(images_.size() + onDemand_.size()); }
     // Removing invalidates pointers to the removed images; holders that
     // cache a pointer compare Generation() (which changes on every removal
     // and every new name) to know when to look again.
@@ -47,10 +53,13 @@ private:
     struct Source {
         const ArchiveReader* archive = nullptr;
         std::string key;
+        std::string name;  // only for images not read yet
     };
     RenderDevice& device_;
     std::unordered_map<std::string, std::unique_ptr<Image>> images_;
     std::unordered_map<std::string, Source> sources_;
+    // Named but not read yet; reading one changes the list, which Find may do.
+    mutable std::unordered_map<std::string, Source> onDemand_;
     std::uint64_t generation_ = 0;
 };
 

@@ -48,6 +48,28 @@ TEST(ImageList, ArchiveRecordsThatAreNotGoodImagesAreSkippedWithTheReason) {
     EXPECT_EQ(device.LiveTextures(), 1);
     images.RemoveAll();
     EXPECT_EQ(device.LiveTextures(), 0);
+
+    // Named on demand: nothing is read until the name is asked for; a bad
+    // record then finds nothing; a removed name is never read.
+    const std::uint64_t before = images.Generation();
+    images.AddOnDemand(archive, "good.image", "Good");
+    images.AddOnDemand(archive, "short.image", "short");
+    images.AddOnDemand(archive, "good.image", "gone");
+    EXPECT_EQ(images.Count(), 3);
+    EXPECT_EQ(device.LiveTextures(), 0);
+    EXPECT_NE(images.Generation(), before);
+    images.Remove("gone");
+    EXPECT_EQ(images.Find("gone"), nullptr);
+    const Image* onDemand = images.Find("GOOD");  // names ignore case here too
+    ASSERT_NE(onDemand, nullptr);
+    EXPECT_EQ(onDemand->width, 4);
+    EXPECT_EQ(images.Find("good"), onDemand);  // read once
+    EXPECT_EQ(images.Find("short"), nullptr);
+    EXPECT_EQ(device.LiveTextures(), 1);
+    // A name already shown is replaced in place: its pointer stays good.
+    images.AddOnDemand(archive, "good.image", "good");
+    EXPECT_EQ(images.Find("good"), onDemand);
+    EXPECT_EQ(device.LiveTextures(), 1);
     fs::remove(path);
 }
 
