@@ -31,8 +31,16 @@ void TLoading::DoMove(double) {
         const double step = n > 1 ? 100.0 / double(n - 1) : 100.0;
         Progress += step;
         Percent = int(RoundEven(Progress));
-        if (archive->Type(RecordIndex) == RecordType::Image)
-            main_.Images().AddFromArchive(*archive, archive->Key(RecordIndex));
+        if (archive->Type(RecordIndex) == RecordType::Image) {
+            // The big sheets (the buildings at each level, the bags being
+            // used, whole-screen pictures of screens seldom seen) are read
+            // when first shown: most are never shown in a session, and held
+            // as pixels they would double the game's memory.
+            if (archive->RawSize(RecordIndex) >= kReadWhenShownBytes)
+                main_.Images().AddOnDemand(*archive, archive->Key(RecordIndex), {});
+            else
+                main_.Images().AddFromArchive(*archive, archive->Key(RecordIndex));
+        }
         ++RecordIndex;
     }
     if (RecordIndex >= n) {

@@ -2,6 +2,8 @@
 
 #include "scene/TSpriteEx.h"
 
+#include <cstdint>
+
 namespace zelgara {
 
 class TfrmMain;
@@ -22,6 +24,10 @@ public:
 
     const char* ClassName() const override { return "TLoading"; }
     void Fields(FieldVisitor& out) override;
+
+    // Pictures this large (once inflated) are named while loading and read
+    // when first shown.
+    static constexpr std::uint32_t kReadWhenShownBytes = 2u << 20;
 
 private:
     TfrmMain& main_;

@@ -207,6 +207,11 @@ RecordType ArchiveReader::Type(int index) const {
     return entries_[static_cast<std::size_t>(index)].type;
 }
 
+std::uint32_t ArchiveReader::RawSize(int index) const {
+    if (index < 0 || index >= Count()) return 0;
+    return entries_[static_cast<std::size_t>(index)].rawSize;
+}
+
 int ArchiveReader::Find(std::string_view key) const {
     auto it = byKey_.find(AsciiLower(key));
     return it == byKey_.end() ? -1 : it->second;

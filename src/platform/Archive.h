@@ -56,6 +56,8 @@ public:
     bool ReadSplit(int index, std::uint8_t* head, std::size_t headSize, PixelBytes& rest) const;
     // Whether the record is kept deflated (else as it is).
     bool Deflated(int index) const;
+    // The record's size once inflated, as its entry gives it (0 for no such record).
+    std::uint32_t RawSize(int index) const;
 
 private:
     struct Entry {

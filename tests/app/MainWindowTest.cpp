@@ -1,6 +1,7 @@
 #include "app/TLoading.h"
 #include "app/TfrmMain.h"
 #include "platform/null/NullPlatform.h"
+#include "platform/null/NullRenderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         out << bytes;
     }
     // A data folder whose graphics archive holds `records` image records.
-    std::string DataWithGraphics(int records) {
+    std::string DataWithGraphics(int records, int bigSide = 0) {
         fs::path dir = home_ / "data";
         fs::create_directories(dir);
         for (const char* name : {"preloading.dat", "particles.dat", "cursors.dat", "sounds.dat", "options.dat",
@@ -53,6 +54,12 @@ protected:
         tiny.width = tiny.height = tiny.patternWidth = tiny.patternHeight = 1;
         tiny.rgba = {1, 2, 3, 4};
         for (int i = 0; i < records; ++i) w.Add("img" + std::to_string(i) + ".image", RecordType::Image, EncodeImage(tiny));
+        if (bigSide > 0) {
+            ImageData big;
+            big.width = big.height = big.patternWidth = big.patternHeight = bigSide;
+            big.rgba.assign(std::size_t(bigSide) * std::size_t(bigSide) * 4, 7);
+            w.Add("big.image", RecordType::Image, EncodeImage(big));
+        }
         w.Save((dir / "graphics.dat").string());
         return dir.string() + "/";
     }
@@ -212,6 +219,23 @@ TEST_F(MainWindowTest, LoadingReadsOneRecordPerTickAndNeverShowsTheEnd) {
     main->ProcessTick();
     for (int i = 0; i < main->Engine().Count(); ++i)
         EXPECT_EQ(dynamic_cast<TLoading*>(main->Engine().Object(i)), nullptr) << "the bar is freed";
+}
+
+// A big sheet is named while loading but read only when first shown.
+TEST_F(MainWindowTest, BigPicturesAreReadWhenFirstShown) {
+    ASSERT_TRUE(Start(DataWithGraphics(2, 1024)));  // 4 MiB of pixels
+    auto& device = static_cast<NullRenderDevice&>(platform->Device());
+    main->StartLoading(true);
+    for (int tick = 0; tick < 3; ++tick) main->ProcessTick();
+    ASSERT_EQ(main->State().GameScreen, 7);
+    const int textures = device.LiveTextures();
+    const Image* big = main->Images().Find("BIG.image");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->width, 1024);
+    EXPECT_NE(big->texture, 0u);
+    EXPECT_EQ(device.LiveTextures(), textures + 1);
+    EXPECT_EQ(main->Images().Find("big.image"), big);
+    EXPECT_EQ(device.LiveTextures(), textures + 1);
 }
 
 TEST_F(MainWindowTest, SingleRecordArchiveLoadsAtOnce) {
