@@ -146,6 +146,13 @@ TEST_F(ScreensTest, GalleryHidesTheGameAndOkBringsTheFieldBack) {
     EXPECT_EQ(state.GameScreen, 6);
     EXPECT_FALSE(Button(TGameBtn::Options)->Visible);
     EXPECT_TRUE(Button(TGameBtn::GalleryOk)->Visible);
+    // The buttons it hid take no click queued in the same frame: the
+    // options would otherwise open over the gallery and return to it.
+    ClickButton(TGameBtn::Options);
+    ClickButton(TGameBtn::Market);
+    EXPECT_EQ(state.GameScreen, 6);
+    EXPECT_FALSE(state.Paused);
+    EXPECT_EQ(host.optionsShown, 0);
     Tick();
     ClickButton(TGameBtn::GalleryOk);
     EXPECT_EQ(state.GameScreen, 7);

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Monkey soak of the headless game: random players drive zelgara-sim.
 
-Each episode starts the game in a fresh home folder and sends random input:
+Each episode starts the game in a fresh home folder (half of them inside a
+game whose tutorial is over, so that every screen is in reach) and sends
+random input:
 clicks (mostly on objects and dialog controls the previous dump showed as
 visible and clickable), drags, right clicks, double clicks, the wheel, keys
 (Escape, Space, Enter, Alt+Enter, Tab, arrows, letters), typed text (hostile
@@ -316,6 +318,11 @@ def episode(args, seed, events, script_out, screens=None):
     rng = random.Random(seed)
     home = tempfile.mkdtemp(prefix="zelgara-soak-")
     script = ["player Монки", "start"]
+    if rng.random() < 0.5:
+        # Half the players are past their first game: straight into a game
+        # whose tutorial is over, where every screen button is shown (a new
+        # game's tutorial hides most of them, and a monkey never finishes it).
+        script += ["click 500 460", "tick 200", "set TutorialStep 19", "tick 2"]
     script_out[:] = script
     sim = Sim(args.sim, seed, home, args.data)
     try:
@@ -410,7 +417,8 @@ def minimise(args, seed, script, budget_seconds):
     want = failure_class(replay(args, seed, script)[0])
     if want is None:
         return script  # the failure depends on what cannot replay (the way back was interactive)
-    head, body = script[:2], [line for line in script[2:] if line != "dump"]
+    start = script.index("dump") if "dump" in script else 2  # the episode's opening, kept whole
+    head, body = script[:start], [line for line in script[start:] if line != "dump"]
     deadline = time.time() + budget_seconds
     chunk = max(1, len(body) // 2)
     while chunk >= 1 and time.time() < deadline:

@@ -119,7 +119,12 @@ void ProductionController::HideBuildingsPage() {
     TSpriteEngine& scene = svc_.Scene;
     for (int i = 0; i < scene.Count(); ++i) {
         TSprite* s = scene.Object(i);
-        if (s->Group == Group::Buildings) s->Visible = false;
+        // Hidden, it takes no click from this moment: one queued in the
+        // same frame would otherwise still reach it before its next tick.
+        if (s->Group == Group::Buildings) {
+            s->Visible = false;
+            if (TSpriteEx* ex = s->AsSpriteEx()) ex->HitRect = {};
+        }
     }
 }
 

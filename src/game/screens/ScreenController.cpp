@@ -34,7 +34,12 @@ void ScreenController::HideGroup(const std::string& group) {
     TSpriteEngine& scene = svc_.Scene;
     for (int i = 0; i < scene.Count(); ++i) {
         TSprite* s = scene.Object(i);
-        if (s->Group == group) s->Visible = false;
+        // Hidden, it takes no click from this moment: one queued in the
+        // same frame would otherwise still reach it before its next tick.
+        if (s->Group == group) {
+            s->Visible = false;
+            if (TSpriteEx* ex = s->AsSpriteEx()) ex->HitRect = {};
+        }
     }
 }
 
