@@ -4,6 +4,7 @@
 #include "BenchScenes.h"
 #include "app/TfrmMain.h"
 #include "game/state/GameIds.h"
+#include "platform/ImageList.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -176,5 +177,34 @@ void BM_LoadTheGameSounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadTheGameSounds)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A building's animation sheet (1500 x 900) read the first time it is shown,
+// into a texture of the software renderer: the one-off pause of a first
+// visit to the buildings, per building.
+void BM_ReadABuildingSheetWhenFirstShown(benchmark::State& state) {
+    ArchiveReader archive(kData + "graphics.dat");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        SdlRenderDevice device(renderer);
+        ImageList images(device);
+        for (auto _ : state) {
+            images.AddOnDemand(archive, "elevator1-1.image", {});
+            const Image* sheet = images.Find("elevator1-1.image");
+            if (!sheet || sheet->width != 1500) state.SkipWithError("no building sheet");
+            benchmark::DoNotOptimize(sheet);
+            state.PauseTiming();
+            images.RemoveAll();
+            state.ResumeTiming();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_ReadABuildingSheetWhenFirstShown)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -452,6 +452,10 @@ void TfrmMain::StartLoadedGame() {
     s.FadeState = 1;
     s.GameScreen = Screen::Field;
     game_->Screens.CreateLogo();
+    // The big sheets the game's objects already show (a continued game's
+    // buildings) are read now, under the loading screen, rather than as a
+    // pause on the first visit to their screen.
+    for (int i = 0; i < engine_->Count(); ++i) engine_->Object(i)->CurrentImage();
 }
 
 void TfrmMain::StartMenuCreate() {

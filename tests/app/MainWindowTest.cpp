@@ -236,6 +236,19 @@ TEST_F(MainWindowTest, BigPicturesAreReadWhenFirstShown) {
     EXPECT_EQ(device.LiveTextures(), textures + 1);
     EXPECT_EQ(main->Images().Find("big.image"), big);
     EXPECT_EQ(device.LiveTextures(), textures + 1);
+
+    // A sheet that an object of the started game already shows (a continued
+    // game's building) is read as the loading ends, not on its first visit.
+    main->State().GameScreen = 3;
+    main->State().InGame = false;
+    main->StartLoading(true);
+    main->Images().Remove("big.image");
+    TSprite& building = main->Engine().Create<TSprite>();
+    building.SetImageName("big.image");
+    building.Visible = false;
+    const int before = device.LiveTextures();
+    for (int tick = 0; tick < 3 && main->State().GameScreen != 7; ++tick) main->ProcessTick();
+    EXPECT_EQ(device.LiveTextures(), before + 1) << "read with the loading";
 }
 
 TEST_F(MainWindowTest, SingleRecordArchiveLoadsAtOnce) {
