@@ -32,10 +32,10 @@ void TLoading::DoMove(double) {
         Progress += step;
         Percent = int(RoundEven(Progress));
         if (archive->Type(RecordIndex) == RecordType::Image) {
-            // The big sheets (the buildings at each level, the bags being
-            // used, whole-screen pictures of screens seldom seen) are read
-            // when first shown: most are never shown in a session, and held
-            // as pixels they would double the game's memory.
+            // The big sheets (the buildings at each level, whole-screen
+            // pictures of screens seldom seen) are read when first shown:
+            // most are never shown in a session, and held as pixels they
+            // would double the game's memory.
             if (archive->RawSize(RecordIndex) >= kReadWhenShownBytes)
                 main_.Images().AddOnDemand(*archive, archive->Key(RecordIndex), {});
             else

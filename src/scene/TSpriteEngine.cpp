@@ -54,6 +54,14 @@ void TSpriteEngine::Draw() {
     for (TSprite* child : DrawList()) child->Draw();
 }
 
+void TSpriteEngine::HideGroupNow(std::string_view group) {
+    for (auto& object : objects_) {
+        if (!object || object->Group != group) continue;
+        object->Visible = false;
+        if (TSpriteEx* ex = object->AsSpriteEx()) ex->HitRect = {};
+    }
+}
+
 void TSpriteEngine::FreeDead() {
     if (dead_.empty()) return;
     // Everything to free: each dead object (last marked first) with its

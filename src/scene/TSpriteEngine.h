@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <string_view>
 #include <vector>
 
 namespace zelgara {
@@ -64,6 +65,10 @@ public:
     void Draw() override;
     // Frees every object marked dead (and its children), last marked first.
     void FreeDead();
+    // Hides every object of the group; each takes no click from this moment,
+    // not only from its next tick (a click queued in the same frame would
+    // otherwise still reach it).
+    void HideGroupNow(std::string_view group);
     void FreeAll();
 
     // Mouse events as they arrive. The point is in the game's 1024 x 768 space.

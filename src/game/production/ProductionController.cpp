@@ -116,16 +116,7 @@ void ProductionController::HideBuildingsPage() {
         svc_.Host.StopSound(key);
     for (int kind = Building::Elevator; kind <= Building::Makaron; ++kind)
         if (TBuilding* b = GetBuilding(kind)) b->SoundOn = false;
-    TSpriteEngine& scene = svc_.Scene;
-    for (int i = 0; i < scene.Count(); ++i) {
-        TSprite* s = scene.Object(i);
-        // Hidden, it takes no click from this moment: one queued in the
-        // same frame would otherwise still reach it before its next tick.
-        if (s->Group == Group::Buildings) {
-            s->Visible = false;
-            if (TSpriteEx* ex = s->AsSpriteEx()) ex->HitRect = {};
-        }
-    }
+    svc_.Scene.HideGroupNow(Group::Buildings);
 }
 
 void ProductionController::HideLineWidgets() {

@@ -31,16 +31,7 @@ void ScreenController::ShowGroup(const std::string& group) {
 void ScreenController::HideGroup(const std::string& group) {
     // Leaving the buildings also silences their machines.
     if (group == Group::Buildings) return production_.HideBuildingsPage();
-    TSpriteEngine& scene = svc_.Scene;
-    for (int i = 0; i < scene.Count(); ++i) {
-        TSprite* s = scene.Object(i);
-        // Hidden, it takes no click from this moment: one queued in the
-        // same frame would otherwise still reach it before its next tick.
-        if (s->Group == group) {
-            s->Visible = false;
-            if (TSpriteEx* ex = s->AsSpriteEx()) ex->HitRect = {};
-        }
-    }
+    svc_.Scene.HideGroupNow(group);
 }
 
 void ScreenController::GameButtonsCreate() {

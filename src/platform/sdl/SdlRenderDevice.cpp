@@ -73,9 +73,9 @@ void SplitTriangle(const Vertex& a, const Vertex& b, const Vertex& c, double tex
 }
 
 // Turned copies: one per 1/64 of a turn (under 6 degrees, a pixel and a half
-// at the tip of a 48-pixel straw); kept for frames up to 64 x 64 on sheets up
-// to 256 x 256 pixels' worth, and up
-// to kMaxTurned copies (then made again as they are needed).
+// at the tip of a 48-pixel straw); made for frames up to 64 x 64 on sheets of
+// up to 256 x 256 pixels' worth, and at most kMaxTurned of them are kept
+// (then all are dropped and made again as they are needed).
 constexpr int kTurnSteps = 64;
 constexpr int kMaxTurnedSource = 256 * 256;
 constexpr int kMaxTurnedFrame = 64;
