@@ -292,6 +292,10 @@ void TfrmMain::ReadCurrentPlayer() {
     const std::optional<std::string> name = zelgara::ReadCurrentPlayer();
     if (!name) platform_.ShowFatalError(kProfilesUnreadable);
     State().PlayerName = name.value_or(std::string());
+    // A start after the program stopped between the two files' writes finds
+    // the current player unlisted: the list takes the player back.
+    // (A list that cannot be read or written is reported when it is opened.)
+    ListCurrentPlayer(State().PlayerName);
     if (!State().PlayerName.empty()) ShowMainMenu();
     else AskForPlayer();
 }
@@ -446,7 +450,7 @@ void TfrmMain::StartLoadedGame() {
         s.InGame = false;
         s.GameScreen = Screen::MainMenu;
         ShowMainMenu();
-        platform_.ShowFatalError(kLoadFailed);
+        ShowSaveNotice(kLoadFailed);
         return;
     }
     s.FadeState = 1;
@@ -465,6 +469,8 @@ void TfrmMain::StartMenuCreate() {
 }
 
 void TfrmMain::ShowMainMenu() {
+    // A save of an older build under its single-byte name is renamed first.
+    AdoptLegacySaveName(state_.PlayerName);
     // A name that could leave the save folder has no saved game.
     if (auto* b = menuButtons_[TMainMenuBtn::Continue].Get()) b->Visible = HasSavedGame();
     for (int kind = TMainMenuBtn::Play; kind <= TMainMenuBtn::Exit; ++kind)
@@ -521,6 +527,15 @@ void TfrmMain::ShowProfileMessage(const char* text) {
     m.FontIndex = Font::Black18;
     m.TextColor = {255, 233, 138, 255};
     m.OutlineColor = {74, 44, 23, 255};
+}
+
+void TfrmMain::ShowSaveNotice(const char* text) {
+    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    m.FontIndex = Font::Black18;
+    m.TextColor = {255, 233, 138, 255};
+    m.OutlineColor = {74, 44, 23, 255};
+    m.X = float(kMessageTargetX);
+    m.HoldTicks = 4 * 60;
 }
 
 void TfrmMain::SavePlayerList() {
@@ -603,10 +618,11 @@ void TfrmMain::select_ok_click() {
         ShowProfileMessage(kAddPlayerFirst);
         return;
     }
+    // The list first: a player is never current without being listed.
+    SavePlayerList();
     SaveCurrentPlayer();
     selectUserEngine_->CloseForm(*dlg_.select);
     ShowMainMenu();
-    SavePlayerList();
 }
 
 void TfrmMain::select_delete_click() {
@@ -637,8 +653,8 @@ void TfrmMain::select_cancel_click() {
     selectUserEngine_->CloseForm(*dlg_.select);
     ShowMainMenu();
     // A player just added is the current one: the next start agrees.
-    SaveCurrentPlayer();
     SavePlayerList();
+    SaveCurrentPlayer();
 }
 
 void TfrmMain::select_add_click() { OpenAddPlayer(); }
@@ -693,7 +709,7 @@ void TfrmMain::SetCursor(int number) { platform_.GetWindow().SetCursor(number); 
 
 bool TfrmMain::HasSavedGame() const {
     const auto path = SaveFilePath(state_.PlayerName);
-    return path && IsRegularFile(*path);
+    return path && HasSaveOrBackup(*path);
 }
 
 void TfrmMain::SaveGame() {
@@ -710,9 +726,12 @@ void TfrmMain::SaveGame() {
 
 bool TfrmMain::LoadGame() {
     const auto path = SaveFilePath(State().PlayerName);
-    const auto record = path ? ReadSaveFile(*path) : std::nullopt;
-    if (!record) return false;
-    RestoreGame(*game_, *record);
+    // A damaged file is left as it is for the player; the backup, when sound,
+    // is continued instead.
+    const LoadedSave loaded = path ? ReadSaveOrBackup(*path) : LoadedSave{};
+    if (!loaded.record) return false;
+    RestoreGame(*game_, *loaded.record);
+    if (loaded.fromBackup) ShowSaveNotice(kLoadedBackup);
     return true;
 }
 

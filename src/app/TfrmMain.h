@@ -43,6 +43,7 @@ public:
     static constexpr const char* kSettingsFile = "settings.opt";
     static constexpr const char* kSaveFailed = "Ошибка при сохранении! Перезапустите игру!";
     static constexpr const char* kLoadFailed = "Не удалось прочитать сохранённую игру.";
+    static constexpr const char* kLoadedBackup = "Сохранение повреждено: игра продолжена с предыдущего.";
     // The player dialogs' refusals, as floating messages.
     static constexpr const char* kAddPlayerFirst = "Сначала добавьте игрока!";
     static constexpr const char* kNameTaken = "Такое имя уже есть!";
@@ -175,6 +176,9 @@ private:
     bool RouteToDialogs(const InputEvent& event);
     // The player dialogs' floating message.
     void ShowProfileMessage(const char* text);
+    // A sentence about the saved game, where the player is looking and long
+    // enough to be read.
+    void ShowSaveNotice(const char* text);
     // No current player: the first run adds one, otherwise one is chosen.
     void AskForPlayer();
     // The list box's names written to the list file (the player told on failure).

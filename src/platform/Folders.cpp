@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/RegularFile.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -49,6 +51,7 @@ std::string PlayerFolder(const char* xdgDataHome, const char* home) {
 }
 
 bool EnterFolder(const std::string& folder, std::string& error) {
+    KeepRunningPastFileSizeLimit();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!ec) fs::current_path(folder, ec);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_set>
 
@@ -29,10 +30,17 @@ bool Exists(const char* path) {
 
 }  // namespace
 
-std::vector<std::string> DecodePlayerList(std::span<const std::uint8_t> bytes) {
-    std::vector<std::string> names;
+PlayerListFile ParsePlayerList(std::span<const std::uint8_t> bytes) {
+    PlayerListFile file;
+    std::string_view text = AsText(bytes);
+    // Beyond the part that is read, whole lines are kept unread.
+    if (text.size() > kMaxPlayerListBytes) {
+        const std::size_t cut = text.rfind('\n', kMaxPlayerListBytes - 1);
+        const std::size_t keep = cut == std::string_view::npos ? 0 : cut + 1;
+        file.unreadTail = std::string(text.substr(keep));
+        text = text.substr(0, keep);
+    }
     std::unordered_set<std::string> profiles;
-    const std::string_view text = AsText(bytes);
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
@@ -40,16 +48,36 @@ std::vector<std::string> DecodePlayerList(std::span<const std::uint8_t> bytes) {
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::string name = TrimName(ShortText(Cp1251ToUtf8(line), kMaxNameCharacters));
-        if (CheckNewName({}, name) != NameVerdict::Accepted) continue;
-        if (!profiles.insert(FoldCase(ProfileName(name))).second) continue;
-        names.push_back(name);
+        const NameVerdict verdict = CheckNewName({}, name);
+        if (verdict == NameVerdict::Empty) continue;
+        if (verdict != NameVerdict::Accepted || !profiles.insert(FoldCase(ProfileName(name))).second) {
+            file.skippedLines.emplace_back(line);
+            continue;
+        }
+        file.names.push_back(name);
     }
-    return names;
+    return file;
+}
+
+std::vector<std::string> DecodePlayerList(std::span<const std::uint8_t> bytes) {
+    return ParsePlayerList(bytes).names;
 }
 
 std::vector<std::uint8_t> EncodePlayerList(const std::vector<std::string>& names) {
+    return EncodePlayerList(names, {});
+}
+
+std::vector<std::uint8_t> EncodePlayerList(const std::vector<std::string>& names, const PlayerListFile& read) {
     std::string text;
     for (const std::string& name : names) text += Utf8ToCp1251(name) + "\r\n";
+    for (const std::string& line : read.skippedLines) {
+        const std::string name = TrimName(ShortText(Cp1251ToUtf8(line), kMaxNameCharacters));
+        if (CheckNewName({}, name) == NameVerdict::Accepted &&
+            std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameProfile(n, name); }))
+            continue;
+        text += line + "\r\n";
+    }
+    text += read.unreadTail;
     return AsBytes(text);
 }
 
@@ -75,7 +103,7 @@ bool PrepareProfileFiles() {
 }
 
 std::optional<std::vector<std::string>> ReadPlayerList() {
-    const auto bytes = ReadRegularFile(kPlayerListFile, kMaxPlayerListBytes);
+    const auto bytes = ReadRegularFile(kPlayerListFile, kMaxPlayerListBytes + 1);
     if (!bytes) return std::nullopt;
     return DecodePlayerList(*bytes);
 }
@@ -88,7 +116,24 @@ std::optional<std::string> ReadCurrentPlayer() {
 }
 
 bool WritePlayerList(const std::vector<std::string>& names) {
-    return WriteFileAtomically(kPlayerListFile, EncodePlayerList(names));
+    // What the file holds besides the names shown goes back with them; a
+    // list too big to keep is left alone rather than cut.
+    PlayerListFile kept;
+    if (const auto bytes = ReadRegularFile(kPlayerListFile, kMaxKeptPlayerListBytes + 1)) {
+        if (bytes->size() > kMaxKeptPlayerListBytes) return false;
+        kept = ParsePlayerList(*bytes);
+    }
+    return WriteFileAtomically(kPlayerListFile, EncodePlayerList(names, kept));
+}
+
+bool ListCurrentPlayer(std::string_view name) {
+    if (name.empty()) return true;
+    auto names = ReadPlayerList();
+    if (!names) return false;
+    for (const std::string& listed : *names)
+        if (SameProfile(listed, name)) return true;
+    names->emplace_back(name);
+    return WritePlayerList(*names);
 }
 
 bool WriteCurrentPlayer(std::string_view name) {
@@ -96,12 +141,15 @@ bool WriteCurrentPlayer(std::string_view name) {
 }
 
 bool DeleteSavedGame(std::string_view listName) {
-    const auto path = PlayerSavePath(ProfileName(listName));
+    const std::string profile = ProfileName(listName);
+    const auto path = PlayerSavePath(profile);
     if (!path) return true;  // such a name never had a file
     bool gone = true;
-    // A temporary file left by an interrupted save belongs to the profile too.
-    for (const std::string& file : {*path, *path + ".tmp"})
-        if (::unlink(file.c_str()) != 0 && errno != ENOENT) gone = false;
+    // The backup, a temporary file left by an interrupted save, and the same
+    // files under the single-byte name of older builds belong to the profile too.
+    for (const std::string& base : {*path, LegacyPlayerSavePath(profile).value_or(*path)})
+        for (const char* suffix : {"", ".tmp", ".bak", ".bak.tmp"})
+            if (!RemoveFile(base + suffix)) gone = false;
     return gone;
 }
 

@@ -1,5 +1,7 @@
 #include "save/SaveGame.h"
 
+#include "save/SaveChecks.h"
+
 #include "game/Game.h"
 #include "game/field/TBag.h"
 #include "game/field/TObrab.h"
@@ -33,8 +35,7 @@ namespace zelgara {
 namespace fs = std::filesystem;
 
 std::optional<std::string> SaveFilePath(const std::string& playerName) {
-    // The profile files keep names in the single-byte code page; so does
-    // the file name. A name that could lead elsewhere has no file.
+    // A name that could lead elsewhere has no file.
     return PlayerSavePath(playerName);
 }
 
@@ -43,7 +44,8 @@ namespace {
 template <class Bag>
 void CaptureBags(TSpriteEngine& scene, std::vector<SaveRecord::Bag>& out) {
     for (Bag* bag : scene.All<Bag>()) {
-        if (bag->Dead()) continue;
+        // An empty bag dies on its next tick.
+        if (bag->Dead() || bag->Uses <= 0) continue;
         if (out.size() == std::size_t(SaveRecord::kMaxBags)) break;
         out.push_back({bag->Uses, bag->HomeX, bag->HomeY});
     }
@@ -58,7 +60,7 @@ SaveRecord CaptureGame(Game& game) {
     r.GameTicks = s.GameTicks;
     r.Money = s.Money;
     r.GameStage = s.GameStage;
-    r.QuestActive = s.QuestActive;
+    r.QuestActive = false;  // set below with the deal it stands for
     r.DogovorInterval = s.DogovorInterval;
     r.DogovorTimerStart = s.DogovorTimerStart;
     r.LastEventText = s.LastEventText;
@@ -82,7 +84,7 @@ SaveRecord CaptureGame(Game& game) {
         p.Y = plot->Y;
         p.Z = plot->Z();
         p.GroundState = plot->GroundState;
-        p.CropState = plot->CropState;
+        p.CropState = plot->SavedCropState();
         p.Fertilised = plot->Fertilised;
         p.Id = plot->Kind;
         p.IsTilling = plot->IsTilling;
@@ -144,15 +146,25 @@ SaveRecord CaptureGame(Game& game) {
         r.Quests[std::size_t(i)] = {q.Sender,  q.Text,     q.Price,       q.Product1,    q.Product2, q.Amount1,
                                     q.Amount2, q.DealTime, q.DealMinutes, q.DealSeconds, q.Offered};
     }
+    // Only offers that go on: an icon whose countdown has run out, or whose
+    // deal has ended (paid, failed or cancelled) and not yet been cleared
+    // away, leaves on its next tick. Its slot is written free; its contract
+    // is replaced when the game is continued.
+    const TQTimer* timer = game.Contracts.QuestTimer.Get();
+    const bool dealRuns = timer && !timer->Dead() && s.QuestActive && timer->SecondsLeft > 0;
     std::size_t offers = 0;
+    for (int i = 0; i < 3; ++i) r.DogovorSlots[std::size_t(i)] = 10;
     for (TQDogovor* icon : scene.All<TQDogovor>()) {
-        if (icon->Dead() || offers == r.Offers.size()) continue;
+        if (icon->Dead() || offers == r.Offers.size() || icon->SecondsLeft <= 0) continue;
+        if (icon->Accepted && !(dealRuns && timer->SlotIndex == icon->SlotIndex)) continue;
         r.Offers[offers++] = {icon->SlotIndex, icon->QuestIndex, icon->SecondsLeft, icon->WaitUsed, icon->Accepted,
                               icon->FadeStep,  icon->FadeAlpha,  icon->FadeSeconds};
+        if (icon->SlotIndex < 3) r.DogovorSlots[icon->SlotIndex] = icon->SlotIndex;
+        if (icon->Accepted) {
+            r.QuestActive = true;
+            r.Deal = {timer->QuestIndex, timer->SlotIndex, timer->SecondsLeft, timer->Missing1, timer->Missing2};
+        }
     }
-    for (int i = 0; i < 3; ++i) r.DogovorSlots[std::size_t(i)] = s.DogovorSlots[i];
-    if (const TQTimer* timer = game.Contracts.QuestTimer.Get(); timer && s.QuestActive)
-        r.Deal = {timer->QuestIndex, timer->SlotIndex, timer->SecondsLeft, timer->Missing1, timer->Missing2};
     for (int n = 1; n <= 18; ++n) r.RewardGot[std::size_t(n - 1)] = s.RewardGot[n];
     return r;
 }
@@ -255,7 +267,9 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     for (const SaveRecord::Plot& p : r.Plots) {
         TPole& plot = svc.Scene.Create<TPole>(svc, field, float(p.X), float(p.Y), p.Z, p.Id);
         plot.GroundState = p.GroundState;
-        plot.CropState = p.CropState;
+        // A crop on a plot still marked for sowing was saved while the seed
+        // went in (an older file): the sowing is over.
+        plot.CropState = p.HasCrop && p.CropState == 1 ? std::uint8_t(2) : p.CropState;
         plot.Fertilised = p.Fertilised;
         plot.SetImageName(p.GroundState == 1 ? "pole1.image" : "pole0.image");
         if (p.IsTilling) {
@@ -300,10 +314,17 @@ void RestoreGame(Game& game, const SaveRecord& r) {
         quest.Offered = q.Offered;
         s.Quests[i] = quest;
     }
-    for (int i = 0; i < 3; ++i) s.DogovorSlots[i] = r.DogovorSlots[std::size_t(i)];
+    // The slots are taken by the offers that come back, and by nothing else.
+    for (int i = 0; i < 3; ++i) s.DogovorSlots[i] = 10;
+    // An accepted offer stands for a deal only with that deal's timer: an
+    // older file may hold the icon of a deal that had just ended. Such an
+    // icon is not brought back; nothing is paid or lost again.
+    const SaveRecord::DealTimer& deal = r.Deal;
     for (const SaveRecord::Offer& o : r.Offers) {
-        // A record that names no slot or contract that exists is not an offer.
         if (o.SlotIndex > 2 || o.QuestIndex > 4 || !s.Quests[o.QuestIndex]) continue;
+        if (o.Accepted && !(deal.QuestIndex == o.QuestIndex && deal.SlotIndex == o.SlotIndex && deal.SecondsLeft > 0))
+            continue;
+        if (o.SecondsLeft <= 0) continue;  // it would go on its first tick
         TQDogovor& icon = game.Contracts.CreateOffer(o.SlotIndex, o.QuestIndex);
         icon.SecondsLeft = o.SecondsLeft;
         icon.WaitUsed = o.WaitUsed;
@@ -311,15 +332,27 @@ void RestoreGame(Game& game, const SaveRecord& r) {
         icon.FadeStep = o.FadeStep;
         icon.FadeAlpha = o.FadeAlpha;
         icon.FadeSeconds = o.FadeSeconds;
-        if (o.Accepted) s.QuestActive = true;
+        if (o.Accepted) {
+            s.QuestActive = true;
+            TQTimer& timer = game.Contracts.CreateDealTimer(deal.QuestIndex, deal.SlotIndex, deal.SecondsLeft);
+            timer.Missing1 = deal.Missing1;
+            timer.Missing2 = deal.Missing2;
+        }
     }
-    if (s.QuestActive && r.Deal.QuestIndex <= 4 && r.Deal.SlotIndex <= 2 && s.Quests[r.Deal.QuestIndex]) {
-        TQTimer& timer = game.Contracts.CreateDealTimer(r.Deal.QuestIndex, r.Deal.SlotIndex, r.Deal.SecondsLeft);
-        timer.Missing1 = r.Deal.Missing1;
-        timer.Missing2 = r.Deal.Missing2;
-    } else {
-        s.QuestActive = false;
+    // A contract marked offered with no offer showing it would never be
+    // offered again: its offer ended as the game was saved, so it is replaced.
+    bool replaced = false;
+    for (int i = 0; i < 5; ++i) {
+        if (!s.Quests[i] || !s.Quests[i]->Offered) continue;
+        bool shown = false;
+        for (int slot = 0; slot < 3; ++slot)
+            if (const TQDogovor* icon = game.Contracts.OfferInSlot(slot); icon && icon->QuestIndex == i) shown = true;
+        if (!shown) {
+            s.Quests[i].reset();
+            replaced = true;
+        }
     }
+    if (replaced) game.Contracts.AddQuest();
 
     s.LastEventText = ShortText(r.LastEventText);
     s.EvilTimerStart = r.EvilTimerStart;
@@ -346,22 +379,64 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     s.Paused = false;
 }
 
+std::string BackupPath(const std::string& path) { return path + ".bak"; }
+
+namespace {
+
+// The bytes of a save file and whether they hold a sound game.
+std::optional<std::vector<std::uint8_t>> ReadRecordBytes(const std::string& path) {
+    // One byte more than a record tells a long file from a whole one.
+    auto bytes = ReadRegularFile(path, SaveRecord::kSize + 1);
+    if (!bytes || bytes->size() != SaveRecord::kSize) return std::nullopt;
+    return bytes;
+}
+
+std::optional<SaveRecord> SoundRecord(const std::string& path, std::span<const std::uint8_t> bytes) {
+    auto record = DecodeSaveRecord(bytes);
+    if (!record) return std::nullopt;
+    if (const auto damage = FindSaveDamage(*record)) {
+        std::fprintf(stderr, "zelgara: %s is damaged (%s)\n", path.c_str(), damage->c_str());
+        return std::nullopt;
+    }
+    return record;
+}
+
+}  // namespace
+
 bool WriteSaveFile(const std::string& path, const SaveRecord& record) {
     const auto bytes = EncodeSaveRecord(record);
     if (!bytes) return false;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
+    // The save before this one stays as the backup, but only a sound one: a
+    // damaged file must not push out the backup it might be needed for.
+    if (const auto previous = ReadRecordBytes(path); previous && SoundRecord(path, *previous))
+        if (!WriteFileAtomically(BackupPath(path), *previous)) return false;
     return WriteFileAtomically(path, *bytes);
 }
 
 std::optional<SaveRecord> ReadSaveFile(const std::string& path) {
-    std::error_code ec;
-    // Only a regular file: a pipe or a device would block or never end.
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != SaveRecord::kSize || ec) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(SaveRecord::kSize);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return std::nullopt;
-    return DecodeSaveRecord(bytes);
+    const auto bytes = ReadRecordBytes(path);
+    if (!bytes) return std::nullopt;
+    return SoundRecord(path, *bytes);
 }
+
+LoadedSave ReadSaveOrBackup(const std::string& path) {
+    LoadedSave loaded;
+    loaded.record = ReadSaveFile(path);
+    if (!loaded.record) {
+        loaded.record = ReadSaveFile(BackupPath(path));
+        loaded.fromBackup = loaded.record.has_value();
+    }
+    return loaded;
+}
+
+void AdoptLegacySaveName(const std::string& playerName) {
+    const auto path = SaveFilePath(playerName), legacy = LegacyPlayerSavePath(playerName);
+    if (!path || !legacy || *path == *legacy) return;
+    for (const char* suffix : {"", ".bak"}) RenameFileIfFree(*legacy + suffix, *path + suffix);
+}
+
+bool HasSaveOrBackup(const std::string& path) { return IsRegularFile(path) || IsRegularFile(BackupPath(path)); }
 
 }  // namespace zelgara

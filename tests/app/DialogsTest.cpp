@@ -232,14 +232,14 @@ TEST_F(DialogsTest, ANameInAnotherCaseIsTakenAndTheListStaysAsItWas) {
 
 TEST_F(DialogsTest, DeletingTheCurrentPlayerDeletesItsSaveAndEmptiesTheDefault) {
     Players({"Маша", "Вася"}, "Маша");
-    WriteFile(Cp("save/Маша.sav"), "FARM");
-    WriteFile(Cp("save/Вася.sav"), "FARM");
+    WriteFile("save/Маша.sav", "FARM");
+    WriteFile("save/Вася.sav", "FARM");
     Start();
     Click(kChangePlayer[0], kChangePlayer[1]);
     ASSERT_EQ(Names().ItemIndex(), 0);
     Click(Button(Users(), "frmSelect", "btnDelete"));
-    EXPECT_FALSE(fs::exists(Cp("save/Маша.sav")));
-    EXPECT_TRUE(fs::exists(Cp("save/Вася.sav")));
+    EXPECT_FALSE(fs::exists("save/Маша.sav"));
+    EXPECT_TRUE(fs::exists("save/Вася.sav"));
     EXPECT_EQ(FileText("save/default"), "");
     EXPECT_EQ(FileText("save/players.lst"), Cp("Вася\r\n"));
     EXPECT_EQ(main->State().PlayerName, "");  // the greeting names nobody deleted
@@ -251,7 +251,7 @@ TEST_F(DialogsTest, DeletingTheCurrentPlayerDeletesItsSaveAndEmptiesTheDefault) 
     // The last name cannot be deleted: its save stays.
     Click(Button(Users(), "frmSelect", "btnDelete"));
     EXPECT_EQ(Names().Lines(), std::vector<std::string>{"Вася"});
-    EXPECT_TRUE(fs::exists(Cp("save/Вася.sav")));
+    EXPECT_TRUE(fs::exists("save/Вася.sav"));
     EXPECT_EQ(FileText("save/players.lst"), Cp("Вася\r\n"));
 
     Click(Button(Users(), "frmSelect", "btnOk"));
@@ -353,7 +353,7 @@ TEST_F(DialogsTest, SettingsTakeEffectOnOkOnlyAndWriteTheirThreeBytes) {
 TEST_F(DialogsTest, LeavingAGameThroughTheOptionsSavesOnlyAfterTheTutorial) {
     Players({"Маша"}, "Маша");
     Start(QuickData());
-    const std::string save = Cp("save/Маша.sav");
+    const std::string save = "save/Маша.sav";
     GameState& s = main->State();
     TControlEngine& oe = main->OptionsEngine();
     for (int tutorial : {1, 19}) {
@@ -464,7 +464,7 @@ TEST_F(DialogsTest, HostileNamesNeverMakeAFileOutsideTheSaveFolder) {
         Key(Key::Escape);
         Click(Button(main->OptionsEngine(), "frmOptions", "btn_mainmenu"));
         EXPECT_EQ(Names().Lines().back(), c.kept);
-        expected.insert("home/save/" + Cp(ShortText(c.kept, 15)) + ".sav");
+        expected.insert("home/save/" + ShortText(c.kept, 15) + ".sav");
     }
     EXPECT_EQ(Files(), expected);
     EXPECT_EQ(FileText("save/players.lst"), Cp("Маша\r\nabcd\r\n" + std::string(24, 'z') + "\r\nЙЦУКЕНГШЩЗХЪФЫВ\r\n"));

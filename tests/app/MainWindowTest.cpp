@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, ClosingSavesAFinishedTutorialsGameAndContinueBringsItBack
     ASSERT_EQ(s.GameScreen, 7);
     // During the tutorial nothing is saved, not even on closing.
     main->FormDestroy();
-    EXPECT_FALSE(fs::exists("save/\xCC\xE0\xF8\xE0.sav"));
+    EXPECT_FALSE(fs::exists("save/Маша.sav"));
 
     ASSERT_TRUE(Start(data));
     main->StartLoading(true);
@@ -339,8 +339,8 @@ TEST_F(MainWindowTest, ClosingSavesAFinishedTutorialsGameAndContinueBringsItBack
     main->State().Money = 4321;
     main->State().Stock[0] = 6;
     main->FormDestroy();
-    ASSERT_TRUE(fs::exists("save/\xCC\xE0\xF8\xE0.sav"));
-    EXPECT_EQ(fs::file_size("save/\xCC\xE0\xF8\xE0.sav"), 18176u);
+    ASSERT_TRUE(fs::exists("save/Маша.sav"));
+    EXPECT_EQ(fs::file_size("save/Маша.sav"), 18176u);
 
     ASSERT_TRUE(Start(data));
     EXPECT_TRUE(main->HasSavedGame());

@@ -74,8 +74,8 @@ TEST(PlayerSavePath, ANameNeverLeavesTheSaveFolder) {
     for (const std::string& name : refused)
         EXPECT_FALSE(PlayerSavePath(name).has_value()) << "name \"" << name << "\" (" << name.size() << " bytes)";
 
-    EXPECT_EQ(PlayerSavePath("Тестер"), std::optional<std::string>("save/\xD2\xE5\xF1\xF2\xE5\xF0.sav"));
-    EXPECT_EQ(PlayerSavePath("...и т.д.?"), std::optional<std::string>("save/...\xE8 \xF2.\xE4.?.sav"));
+    EXPECT_EQ(PlayerSavePath("Тестер"), std::optional<std::string>("save/Тестер.sav"));
+    EXPECT_EQ(PlayerSavePath("...и т.д.?"), std::optional<std::string>("save/...и т.д.?.sav"));
     EXPECT_EQ(PlayerSavePath(".hidden"), std::optional<std::string>("save/.hidden.sav"));
 }
 
@@ -119,10 +119,13 @@ TEST_F(SpecialFiles, OnlyRegularFilesAreOpenedAndNothingBlocks) {
             if (f) std::fclose(f);
         }
         EXPECT_FALSE(ReadRegularFile("/dev/zero", 100).has_value());
+        // The player's files are never read through a link; media may be.
+        EXPECT_TRUE(IsRegularFile(Path("plain")));
+        EXPECT_FALSE(IsRegularFile(Path("link-to-plain")));
+        EXPECT_EQ(ReadRegularFile(Path("plain"), 100), std::optional(std::vector<std::uint8_t>{'a', 'b', 'c'}));
+        EXPECT_EQ(ReadRegularFile(Path("plain"), 2), std::optional(std::vector<std::uint8_t>{'a', 'b'}));
+        EXPECT_FALSE(ReadRegularFile(Path("link-to-plain"), 100).has_value());
         for (const char* name : {"plain", "link-to-plain"}) {
-            EXPECT_TRUE(IsRegularFile(Path(name))) << name;
-            EXPECT_EQ(ReadRegularFile(Path(name), 100), std::optional(std::vector<std::uint8_t>{'a', 'b', 'c'}));
-            EXPECT_EQ(ReadRegularFile(Path(name), 2), std::optional(std::vector<std::uint8_t>{'a', 'b'}));
             std::FILE* f = OpenRegularFile(Path(name));
             ASSERT_NE(f, nullptr) << name;
             EXPECT_EQ(std::fgetc(f), 'a');

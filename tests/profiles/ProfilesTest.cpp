@@ -74,7 +74,7 @@ TEST(PlayerNames, HostileNamesNeverLeaveTheSaveFolder) {
         {"abcdefghijklmno/../../x", NameVerdict::Unusable, nullptr},
         {"..             x", NameVerdict::Unusable, nullptr},  // its first 15 characters are ".."
         {std::string(40, 'a'), NameVerdict::Accepted, "save/aaaaaaaaaaaaaaa.sav"},
-        {"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", NameVerdict::Accepted, "save/\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6.sav"},
+        {"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", NameVerdict::Accepted, "save/ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ.sav"},
         {"...", NameVerdict::Accepted, "save/....sav"},
         {"", NameVerdict::Empty, nullptr},
         {"    ", NameVerdict::Empty, nullptr},
@@ -187,27 +187,121 @@ TEST_F(ProfileFilesOnDisk, AtomicWriteGoesThroughNoPlantedLink) {
     EXPECT_FALSE(fs::exists("save/default.tmp"));
 }
 
-TEST_F(ProfileFilesOnDisk, AFailedWriteKeepsTheOldFile) {
+TEST_F(ProfileFilesOnDisk, SomethingLeftAtTheTemporaryNameStopsNoSave) {
     ASSERT_TRUE(WriteFileAtomically("settings.opt", Bytes("\x01\x02\x01")));
-    // The temporary file cannot be made: a folder with something in it holds its name.
+    // A folder with something in it holds the temporary name: another name
+    // is taken, and the folder is left as it was.
     fs::create_directories("settings.opt.tmp/inside");
-    EXPECT_FALSE(WriteFileAtomically("settings.opt", Bytes("\x05\x06\x00")));
-    EXPECT_EQ(FileText("settings.opt"), "\x01\x02\x01");
+    for (const char* bytes : {"\x05\x06\x00", "\x07\x08\x01"}) {
+        ASSERT_TRUE(WriteFileAtomically("settings.opt", Bytes(bytes)));
+        EXPECT_EQ(FileText("settings.opt"), bytes);
+    }
+    EXPECT_TRUE(fs::is_directory("settings.opt.tmp/inside"));
+    // An empty folder there is simply cleared away.
+    fs::create_directories("save/default.tmp");
+    ASSERT_TRUE(WriteCurrentPlayer("Маша"));
+    EXPECT_FALSE(fs::exists("save/default.tmp"));
+}
+
+TEST_F(ProfileFilesOnDisk, NoLinkInTheHomeLeadsAFileElsewhere) {
+    // The save folder itself a link to a folder outside the home: nothing is
+    // read from it or written into it.
+    const fs::path outside = home_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "players.lst") << "Чужой\r\n";
+    fs::create_directory_symlink(outside, "save");
+    EXPECT_FALSE(ReadPlayerList().has_value());
+    EXPECT_FALSE(WritePlayerList({"Маша"}));
+    EXPECT_FALSE(WriteCurrentPlayer("Маша"));
+    EXPECT_FALSE(WriteFileAtomically("save/\xCC\xE0\xF8\xE0.sav", Bytes("x")));
+    EXPECT_FALSE(WriteFileAtomically("save/../outside.sav", Bytes("x")));
+    EXPECT_EQ(FileText(outside / "players.lst"), "Чужой\r\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(outside)) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    // Files that are links are neither read nor written through: a write
+    // replaces the link with the game's own file.
+    fs::remove("save");
+    fs::create_directories("save");
+    std::ofstream(outside / "settings") << "\x05\x05\x01";
+    fs::create_symlink(outside / "settings", "settings.opt");
+    fs::create_symlink(outside / "players.lst", "save/players.lst");
+    EXPECT_FALSE(ReadRegularFile("settings.opt", 3).has_value());
+    EXPECT_FALSE(ReadPlayerList().has_value());
+    ASSERT_TRUE(WritePlayerList({"Маша"}));
+    EXPECT_FALSE(fs::is_symlink("save/players.lst"));
+    EXPECT_EQ(ReadPlayerList(), std::vector<std::string>{"Маша"});
+    EXPECT_EQ(FileText(outside / "players.lst"), "Чужой\r\n");
 }
 
 TEST_F(ProfileFilesOnDisk, DeletingAProfilesSaveTakesOnlyItsOwnFile) {
     fs::create_directories("save");
+    // The save, its backup and temporary files, under today's UTF-8 name and
+    // the single-byte name of older builds.
     std::ofstream("save/\xCC\xE0\xF8\xE0.sav") << "SAVE";
     std::ofstream("save/\xCC\xE0\xF8\xE0.sav.tmp") << "HALF";
+    std::ofstream("save/Маша.sav") << "SAVE";
+    std::ofstream("save/Маша.sav.bak") << "OLDER";
     std::ofstream("save/\xC2\xE0\xF1\xFF.sav") << "OTHER";
+    std::ofstream("save/Вася.sav") << "OTHER";
     EXPECT_TRUE(DeleteSavedGame("Маша"));
-    EXPECT_FALSE(fs::exists("save/\xCC\xE0\xF8\xE0.sav"));
-    EXPECT_FALSE(fs::exists("save/\xCC\xE0\xF8\xE0.sav.tmp"));
+    for (const char* gone : {"save/\xCC\xE0\xF8\xE0.sav", "save/\xCC\xE0\xF8\xE0.sav.tmp", "save/Маша.sav", "save/Маша.sav.bak"})
+        EXPECT_FALSE(fs::exists(gone)) << gone;
     EXPECT_TRUE(fs::exists("save/\xC2\xE0\xF1\xFF.sav"));
+    EXPECT_TRUE(fs::exists("save/Вася.sav"));
     EXPECT_TRUE(DeleteSavedGame("Маша"));  // nothing left to delete is fine
     std::ofstream("victim.sav") << "NOT A PROFILE'S";  // what "save/../victim.sav" would reach
     EXPECT_TRUE(DeleteSavedGame("../victim"));
     EXPECT_TRUE(fs::exists("victim.sav"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileFilesOnDisk, WritingTheListKeepsEveryLineItDidNotShow) {
+    fs::create_directories("save");
+    // A second spelling, a name sharing a profile's first 15 characters, a
+    // line that cannot be a profile: left out of the list, kept in the file.
+    std::ofstream("save/players.lst", std::ios::binary)
+        << "\xC8\xE3\xF0\xEE\xEA\r\n\xE8\xE3\xF0\xEE\xEA\r\nabcdefghijklmnoX\r\nabcdefghijklmnoY\r\n../x\r\nIvan\r\n";
+    const auto names = ReadPlayerList();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"Игрок", "abcdefghijklmnoX", "Ivan"}));
+    ASSERT_TRUE(WritePlayerList({"Игрок", "abcdefghijklmnoX", "Ivan", "Маша"}));
+    EXPECT_EQ(FileText("save/players.lst"),
+              "\xC8\xE3\xF0\xEE\xEA\r\nabcdefghijklmnoX\r\nIvan\r\n\xCC\xE0\xF8\xE0\r\n"
+              "\xE8\xE3\xF0\xEE\xEA\r\nabcdefghijklmnoY\r\n../x\r\n");
+    // Deleting a profile takes its other spellings along; the rest stays.
+    ASSERT_TRUE(WritePlayerList({"abcdefghijklmnoX", "Маша"}));
+    EXPECT_EQ(FileText("save/players.lst"), "abcdefghijklmnoX\r\n\xCC\xE0\xF8\xE0\r\nabcdefghijklmnoY\r\n../x\r\n");
+}
+
+TEST_F(ProfileFilesOnDisk, AListBeyondWhatIsReadKeepsItsTailAndNoHalfName) {
+    fs::create_directories("save");
+    std::string big;
+    for (int i = 0; big.size() < kMaxPlayerListBytes - 3; ++i) big += "x" + std::to_string(i) + "\r\n";
+    big.resize(kMaxPlayerListBytes - 3);
+    big += "\r\nLongNameAcrossTheLimit\r\nLast\r\n";
+    std::ofstream("save/players.lst", std::ios::binary) << big;
+    const auto names = ReadPlayerList();
+    ASSERT_TRUE(names);
+    for (const std::string& n : *names) EXPECT_NE(n.rfind("Lo", 0), 0u) << "a name cut at the limit: " << n;
+    ASSERT_TRUE(WritePlayerList(*names));
+    const std::string after = FileText("save/players.lst");
+    EXPECT_NE(after.find("\r\nLongNameAcrossTheLimit\r\nLast\r\n"), std::string::npos);
+}
+
+TEST_F(ProfileFilesOnDisk, ACurrentPlayerMissingFromTheListIsListedAgain) {
+    ASSERT_TRUE(PrepareProfileFiles());
+    ASSERT_TRUE(WritePlayerList({"Ivan"}));
+    // The program stopped after the current player was written, before the list.
+    ASSERT_TRUE(WriteCurrentPlayer("Маша"));
+    ASSERT_TRUE(ListCurrentPlayer(*ReadCurrentPlayer()));
+    EXPECT_EQ(ReadPlayerList(), (std::vector<std::string>{"Ivan", "Маша"}));
+    ASSERT_TRUE(ListCurrentPlayer("маша"));  // listed already, in any case
+    EXPECT_EQ(ReadPlayerList()->size(), 2u);
 }
 
 }  // namespace

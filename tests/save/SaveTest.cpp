@@ -10,6 +10,7 @@
 #include "game/market/TRCell.h"
 #include "game/production/TBuilding.h"
 #include "game/production/TIndikator.h"
+#include "platform/RegularFile.h"
 #include "save/SaveGame.h"
 #include "save/SaveRecord.h"
 
@@ -25,6 +26,12 @@ using zelgara::testing::GameFixture;
 namespace fs = std::filesystem;
 
 namespace {
+
+std::size_t Utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
 
 TEST(SaveRecord, ExtendedRealsKeepTheirValue) {
     for (double v : {0.0, 1.0, 0.5, 419.0, -123.25, 1e300, -1e-300, 5e-324, 3.141592653589793})
@@ -161,8 +168,13 @@ TEST(SaveRecord, DamageAndOverflowAreRefused) {
 }
 
 TEST(SaveFile, NamesStayInsideTheSaveFolder) {
-    EXPECT_EQ(SaveFilePath("Маша").value(), "save/\xCC\xE0\xF8\xE0.sav");
-    EXPECT_EQ(SaveFilePath("ПятнадцатьБукв1").value().size(), 24u);
+    // UTF-8, as every file name of the system; older builds wrote the
+    // single-byte form.
+    EXPECT_EQ(SaveFilePath("Маша").value(), "save/Маша.sav");
+    EXPECT_EQ(LegacyPlayerSavePath("Маша").value(), "save/\xCC\xE0\xF8\xE0.sav");
+    EXPECT_EQ(SaveFilePath("Ivan").value(), LegacyPlayerSavePath("Ivan").value());
+    EXPECT_EQ(Utf8Length(SaveFilePath("ПятнадцатьБукв1").value()), 24u);
+    EXPECT_FALSE(SaveFilePath("Jürgen\xE2\x80\xA8"));  // a character without a single-byte form
     for (const char* bad : {"", "..", ".", "../../outside", "a/b", "a\\b", "tab\there"})
         EXPECT_FALSE(SaveFilePath(bad)) << bad;
     EXPECT_FALSE(SaveFilePath(std::string("nul\0x", 5)));
@@ -173,15 +185,18 @@ TEST(SaveFile, AFailedWriteLeavesThePreviousFileWhole) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "Игрок.sav").string();
-    SaveRecord first = FullRecord();
+    GameFixture fixture;
+    fixture.game.NewGame();
+    fixture.state.Money = 555;
+    SaveRecord first = CaptureGame(fixture.game);
     ASSERT_TRUE(WriteSaveFile(path, first));
-    EXPECT_EQ(ReadSaveFile(path)->Money, -5);
+    EXPECT_EQ(ReadSaveFile(path)->Money, 555);
     // A record that cannot be written changes nothing on disk.
     SaveRecord bad = first;
     bad.Money = 1;
     bad.Plots.resize(60);
     EXPECT_FALSE(WriteSaveFile(path, bad));
-    EXPECT_EQ(ReadSaveFile(path)->Money, -5);
+    EXPECT_EQ(ReadSaveFile(path)->Money, 555);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     // A folder where the file should be, a short file: no game, no crash.
     fs::create_directories(dir / "folder.sav");
@@ -267,10 +282,13 @@ TEST_F(SaveGameTest, AGameComesBackAsItWasAndGoesOnTheSameWay) {
 }
 
 TEST_F(SaveGameTest, OnlyTwoHundredBagsOfAKindAreKept) {
-    for (int i = 0; i < 201; ++i) game.Field.AddBag(BagKind::SmallSeeds, 130, 250, 40).Uses = i;
+    // (An empty bag, which goes on its next tick, is not kept at all.)
+    game.Field.AddBag(BagKind::SmallSeeds, 130, 250, 40).Uses = 0;
+    for (int i = 1; i <= 201; ++i) game.Field.AddBag(BagKind::SmallSeeds, 130, 250, 40).Uses = i;
     const SaveRecord r = CaptureGame(game);
     ASSERT_EQ(r.Bags[0].size(), 200u);
-    EXPECT_EQ(r.Bags[0].back().Uses, 199);
+    EXPECT_EQ(r.Bags[0].front().Uses, 1);
+    EXPECT_EQ(r.Bags[0].back().Uses, 200);
     EXPECT_TRUE(EncodeSaveRecord(r));
 }
 

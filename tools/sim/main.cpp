@@ -6,6 +6,7 @@
 #include "Simulator.h"
 
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 #include <SDL.h>
 
@@ -67,14 +68,13 @@ int main(int argc, char** argv) {
         in = &file;
     }
     if (!home.empty()) {
-        std::error_code ec;
-        fs::create_directories(home, ec);
-        fs::current_path(home, ec);
-        if (ec) {
-            std::fprintf(stderr, "zelgara-sim: cannot use %s as home: %s\n", home.c_str(), ec.message().c_str());
+        std::string error;
+        if (!zelgara::EnterFolder(home, error)) {
+            std::fprintf(stderr, "zelgara-sim: %s\n", error.c_str());
             return 2;
         }
     }
+    zelgara::KeepRunningPastFileSizeLimit();
 
     int status = 0;
     {

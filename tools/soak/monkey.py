@@ -289,7 +289,8 @@ def home_reached(dump):
 
 def stray_files(home):
     """Files of the home folder that are none of the game's own: the
-    settings, the two profile files and saved games in the save folder.
+    settings, the two profile files and saved games (with their backups) in
+    the save folder.
     A name typed as a path would show up here."""
     stray = []
     for root, _, files in os.walk(home):
@@ -297,7 +298,7 @@ def stray_files(home):
             rel = os.path.relpath(os.path.join(root, name), home)
             if rel in ("settings.opt", os.path.join("save", "players.lst"), os.path.join("save", "default")):
                 continue
-            if os.path.dirname(rel) == "save" and name.endswith(".sav"):
+            if os.path.dirname(rel) == "save" and name.endswith((".sav", ".sav.bak")):
                 continue
             stray.append(rel)
     return stray

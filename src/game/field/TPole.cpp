@@ -58,7 +58,8 @@ void TPole::StartTilling() {
 
 void TPole::StartSowing() {
     GameState& s = svc_.State;
-    if (CropState != 1) return;
+    // A plot holds one crop, whatever its state says.
+    if (CropState != 1 || HasCrop || Wheat) return;
     const BagKind kind = s.SeedKind == 0 ? BagKind::SmallSeeds : BagKind::BigSeeds;
     // The bag in hand pays for the sowing.
     if (TBag* bag = field_.BagInHand(kind)) bag->Uses -= 1;
@@ -102,6 +103,10 @@ void TPole::LoseCrop() {
     HasCrop = false;
     GroundState = 0;
     CropState = 0;
+}
+
+std::uint8_t TPole::SavedCropState() const {
+    return SowAnim && HasCrop ? std::uint8_t(2) : CropState;
 }
 
 void TPole::DoMove(double) {

@@ -45,6 +45,9 @@ public:
     // The crop is lost (a disaster): the plot goes back to bare ground. An
     // action under way still ends normally, but yields nothing.
     void LoseCrop();
+    // The crop state a saved game keeps: a sowing under way is as good as
+    // done (the seed is in the ground), since the record has no place for it.
+    std::uint8_t SavedCropState() const;
 
     const char* ClassName() const override { return "TPole"; }
     void Fields(FieldVisitor& out) override;

@@ -13,6 +13,10 @@ TGameMessage::TGameMessage(TSprite* parent, GameServices& services) : TSpriteEx(
 }
 
 void TGameMessage::DoMove(double) {
+    if (HoldTicks > 0) {
+        --HoldTicks;
+        return;
+    }
     MoveTowards(float(TargetX), float(TargetY), false, 1.0f);
     Opacity -= 0.02;
     // Fifty steps of 0.02 from 1.0 leave a rounding crumb, not zero.
@@ -40,6 +44,7 @@ void TGameMessage::Fields(FieldVisitor& out) {
     out.Field("Text", Text);
     out.Field("Opacity", Opacity);
     out.Field("FontIndex", FontIndex);
+    out.Field("HoldTicks", HoldTicks);
 }
 
 }  // namespace zelgara

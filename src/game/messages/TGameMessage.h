@@ -22,6 +22,9 @@ public:
     Color TextColor{255, 66, 0, 255};
     double Opacity = 1.0;
     std::uint8_t FontIndex = 0;
+    // Ticks the message stands still and whole before it drifts and fades:
+    // a sentence needs a few seconds to be read.
+    int HoldTicks = 0;
     // A ring of this colour around the letters (none while transparent),
     // for a message that must read over a busy picture.
     Color OutlineColor{0, 0, 0, 0};
