@@ -23,6 +23,7 @@
 #include "platform/Text1251.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -43,6 +44,8 @@ constexpr const char* kMusic = Sound::Music;
 // Where the player dialogs' floating messages start and where they drift.
 constexpr float kMessageX = 340, kMessageY = 50;
 constexpr int kMessageTargetX = 340, kMessageTargetY = 10;
+// Where a notice about the saved game stands.
+constexpr float kNoticeY = 246;
 
 template <class T>
 T* Need(T* control, const char* form, const char* name) {
@@ -157,8 +160,10 @@ void TfrmMain::FormDestroy() {
     // Closing saves a game whose tutorial is over, from a game screen.
     const GameState& s = State();
     if (game_ && s.InGame && s.TutorialStep >= 19 &&
-        (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)))
-        SaveGame();
+        (s.GameScreen == Screen::Options || s.GameScreen == Screen::Rewards || Screen::IsGameScreen(s.GameScreen)) &&
+        !WriteGame())
+        // The window is going: only a message box can still tell the player.
+        platform_.ShowFatalError(kSaveFailed);
     created_ = false;
     loading_.Reset();
     // The scene first (its objects reach the rest), then what it used.
@@ -530,11 +535,15 @@ void TfrmMain::ShowProfileMessage(const char* text) {
 }
 
 void TfrmMain::ShowSaveNotice(const char* text) {
-    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
+    // In the middle of the screen, under the menu's title or over the field,
+    // where the eye is as a game starts or the menu comes back.
+    const BitmapFont* font = fonts_.Get(Font::Black18);
+    const float width = font ? font->TextWidth(text) : 0;
+    const float x = std::max(8.0f, std::floor((1024 - width) / 2));
+    TGameMessage& m = game_->Messages.ShowMessage(x, kNoticeY, int(x), int(kNoticeY) - 20, text);
     m.FontIndex = Font::Black18;
     m.TextColor = {255, 233, 138, 255};
     m.OutlineColor = {74, 44, 23, 255};
-    m.X = float(kMessageTargetX);
     m.HoldTicks = 4 * 60;
 }
 
@@ -581,7 +590,7 @@ void TfrmMain::settings_options_click() {
 
 void TfrmMain::mainmenu_options_click() {
     GameState& s = State();
-    if (s.TutorialStep > 18) SaveGame();
+    const bool saved = s.TutorialStep <= 18 || WriteGame();
     s.GameScreen = Screen::MainMenu;
     s.Paused = false;
     game_->Contracts.FreeDealTimer();
@@ -597,6 +606,7 @@ void TfrmMain::mainmenu_options_click() {
     SetSoundVolume(kMusic, s.MusicVolume);
     RemoveGameImages();
     ShowMainMenu();
+    if (!saved) ShowSaveNotice(kSaveFailed);
 }
 
 void TfrmMain::RemoveGameImages() {
@@ -713,7 +723,13 @@ bool TfrmMain::HasSavedGame() const {
 }
 
 void TfrmMain::SaveGame() {
-    if (!game_) return;
+    // The game goes on after a failed save (a full disk may be cleared): the
+    // player is told on the screen, and the previous save stays whole.
+    if (!WriteGame()) ShowSaveNotice(kSaveFailed);
+}
+
+bool TfrmMain::WriteGame() {
+    if (!game_) return true;
     GameState& s = State();
     const auto path = SaveFilePath(s.PlayerName);
     // The world stands still while the record is taken.
@@ -721,7 +737,7 @@ void TfrmMain::SaveGame() {
     s.Paused = true;
     const bool saved = path && WriteSaveFile(*path, CaptureGame(*game_));
     s.Paused = wasPaused;
-    if (!saved) platform_.ShowFatalError(kSaveFailed);
+    return saved;
 }
 
 bool TfrmMain::LoadGame() {

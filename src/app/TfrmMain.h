@@ -129,6 +129,8 @@ public:
     // GameHost: the current player's saved game. A failure shows
     // "Ошибка при сохранении! Перезапустите игру!" and keeps the previous file.
     void SaveGame() override;
+    // The running game written to the player's save; false when it failed.
+    bool WriteGame();
     // Builds the continued game from the player's saved game; false when
     // there is none to read (the caller goes back to the menu).
     bool LoadGame();

@@ -1,5 +1,6 @@
 #include "app/TLoading.h"
 #include "app/TfrmMain.h"
+#include "game/messages/TGameMessage.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/null/NullRenderDevice.h"
 
@@ -62,6 +63,15 @@ protected:
         }
         w.Save((dir / "graphics.dat").string());
         return dir.string() + "/";
+    }
+
+    // The texts of the floating messages on the screen.
+    std::vector<std::string> Notices() {
+        std::vector<std::string> texts;
+        for (int i = 0; i < main->Engine().Count(); ++i)
+            if (auto* m = dynamic_cast<TGameMessage*>(main->Engine().Object(i)); m && !m->Dead())
+                texts.push_back(m->Text);
+        return texts;
     }
 
     fs::path home_, previous_;
@@ -361,6 +371,62 @@ TEST_F(MainWindowTest, ADamagedSaveLeadsBackToTheMenu) {
     main->ProcessTick();
     EXPECT_EQ(main->State().GameScreen, 3);
     EXPECT_FALSE(main->State().InGame);
+    // Said on the menu, in the game's own letters, not in a system box.
+    EXPECT_TRUE(platform->fatalErrors.empty());
+    EXPECT_EQ(Notices(), std::vector<std::string>{TfrmMain::kLoadFailed});
+}
+
+TEST_F(MainWindowTest, ADamagedSaveIsContinuedFromTheSaveBeforeItAndLeftInPlace) {
+    fs::create_directories("save");
+    WriteFile("save/default", "Vasya\r\n");
+    const std::string data = DataWithGraphics(1);
+    ASSERT_TRUE(Start(data));
+    for (int money : {1111, 2222}) {
+        main->StartLoading(true);
+        main->ProcessTick();
+        main->State().TutorialStep = 19;
+        main->State().Money = money;
+        main->FormDestroy();
+        ASSERT_TRUE(Start(data));
+    }
+    // The last save damaged (an impossible game stage): the one before it is
+    // continued, the player is told, and the damaged file stays for them.
+    {
+        std::fstream f("save/Vasya.sav", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(12);
+        f.put(char(9));
+    }
+    const auto damaged = fs::last_write_time("save/Vasya.sav");
+    main->StartLoading(false);
+    main->ProcessTick();
+    EXPECT_EQ(main->State().GameScreen, 7);
+    EXPECT_EQ(main->State().Money, 1111);
+    EXPECT_EQ(Notices(), std::vector<std::string>{TfrmMain::kLoadedBackup});
+    EXPECT_EQ(fs::last_write_time("save/Vasya.sav"), damaged);
+    EXPECT_TRUE(platform->fatalErrors.empty());
+}
+
+TEST_F(MainWindowTest, ASaveThatCannotBeWrittenIsSaidAndTheGameGoesOn) {
+    fs::create_directories("save");
+    WriteFile("save/default", "Vasya\r\n");
+    ASSERT_TRUE(Start(DataWithGraphics(1)));
+    main->StartLoading(true);
+    main->ProcessTick();
+    GameState& s = main->State();
+    s.TutorialStep = 19;
+    // Something the game cannot replace stands where the save goes.
+    fs::create_directories("save/Vasya.sav/inside");
+    while (s.GameTicks % 3600 != 0 || s.GameTicks == 0) main->ProcessTick();
+    EXPECT_EQ(Notices(), std::vector<std::string>{TfrmMain::kSaveFailed});
+    EXPECT_TRUE(platform->fatalErrors.empty());
+    EXPECT_FALSE(s.Paused);
+    const auto ticks = s.GameTicks;
+    main->ProcessTick();
+    EXPECT_EQ(s.GameTicks, ticks + 1);
+    // Once the way is clear, the next save is made.
+    fs::remove_all("save/Vasya.sav");
+    for (int i = 0; i < 3600; ++i) main->ProcessTick();
+    EXPECT_TRUE(fs::is_regular_file("save/Vasya.sav"));
 }
 
 }  // namespace

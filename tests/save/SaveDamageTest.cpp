@@ -7,6 +7,7 @@
 #include "game/field/TPshenica.h"
 #include "game/field/TSemena.h"
 #include "game/production/TBuilding.h"
+#include "platform/RegularFile.h"
 #include "save/SaveChecks.h"
 #include "save/SaveGame.h"
 #include "save/SaveRecord.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <set>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace zelgara;
@@ -322,6 +324,37 @@ TEST(SaveFileNames, ASaveUnderAnOlderBuildsSingleByteNameIsRenamedNotLost) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MASHA");
     fs::current_path(previous);
     fs::remove_all(home);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveFileLimits, AFileSizeLimitFailsTheSaveNotTheProgram) {
+    const fs::path dir = fs::temp_directory_path() / ("zelgara-fsize-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "Игрок.sav").string();
+    GameFixture f;
+    f.game.NewGame();
+    f.state.Money = 321;
+    ASSERT_TRUE(WriteSaveFile(path, CaptureGame(f.game)));
+    // Under a limit smaller than a record the write fails; without the
+    // signal ignored the kernel would end the process.
+    auto saveUnderALimit = [&] {
+        KeepRunningPastFileSizeLimit();
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        f.state.Money = 999;
+        std::_Exit(WriteSaveFile(path, CaptureGame(f.game)) ? 1 : 0);
+    };
+    EXPECT_EXIT(saveUnderALimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadSaveFile(path)->Money, 321);
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.insert(e.path().filename().string());
+    EXPECT_EQ(files, std::set<std::string>{"Игрок.sav"});  // no temporary file left
+    fs::remove_all(dir);
 }
 
 }  // namespace
