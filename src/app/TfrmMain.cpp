@@ -581,7 +581,7 @@ void TfrmMain::mainmenu_options_click() {
     TSpriteEngine& scene = *engine_;
     for (int i = 0; i < scene.Count(); ++i)
         if (TSprite* o = scene.Object(i); o->Group != Group::Menu) o->Die();
-    s.RewardWindowOpen = false;
+    game_->Screens.LeaveGame();
     s.FadeState = 1;
     s.InGame = false;
     optionsEngine_->CloseForm(*dlg_.options);

@@ -98,6 +98,19 @@ void ScreenController::LeaveRewardsScreen() {
     ShowGroup(Group::Field);
 }
 
+void ScreenController::LeaveGame() {
+    GameState& s = svc_.State;
+    // The menus and the reward window go with the game's objects; a game
+    // continued later starts with them closed, so the first click on a shop
+    // button opens its menu.
+    s.ShopMenuOpen = false;
+    s.BuildMenuOpen = false;
+    s.RewardWindowOpen = false;
+    ShopMenu.Reset();
+    ShopBuildMenu.Reset();
+    for (auto& item : shopItems_) item.Reset();
+}
+
 void ScreenController::ShopMenuShow() {
     GameState& s = svc_.State;
     s.TopZ += 1;
