@@ -236,7 +236,7 @@ void RestoreGame(Game& game, const SaveRecord& r) {
             }
             if (line->OutIco) {
                 line->OutIco->Count = sl.OutCount;
-                line->OutIco->Capacity = sl.OutCapacity;
+                line->SetCapacity(sl.OutCapacity);  // and the bar's step with it
             }
             line->Fill = sl.Fill;
             line->StartTick = sl.StartTick;

@@ -55,7 +55,7 @@ void TBuilding::ApplyLevel() {
         const LineInfo& line = LineOf(Kind, k);
         if (!LineExists(line, level)) continue;
         s.*line.timeVar = line.time[level - 1];
-        if (TIndikator* widget = Line(k)) widget->OutIco->Capacity = line.capacity[level - 1];
+        if (TIndikator* widget = Line(k)) widget->SetCapacity(line.capacity[level - 1]);
     }
     // At the top level the price keeps its last value: nothing is left to buy.
     if (level < 3) s.*info.upgradePriceVar = info.upgradePrice[level - 1];
