@@ -170,13 +170,17 @@ void TRCell::DoMove(double) {
                             static_cast<TSpriteEx*>(ButtonAll.Get()), static_cast<TSpriteEx*>(Spinner.Get())})
         if (part) part->Locked = false;
     StockShown = s.Stock[StockIndex()];
-    if (DemandPeriod > 0 && s.GameTicks % (DemandPeriod * 60) == 0) {
+    // The hidden demand holds for its own period, counted from its last
+    // draw, so a price that suits it stays right for half a minute at least.
+    if (!DemandDrawnTick) DemandDrawnTick = s.GameTicks;
+    if (IntervalElapsed(*DemandDrawnTick, DemandPeriod, s.GameTicks)) {
         Demand = svc_.RandomRange(1, 35);
         DemandPeriod = svc_.RandomRange(30, 60);
+        DemandDrawnTick = s.GameTicks;
     }
     UpdateMood();
     if (OnSale == 0) LastSaleTick = s.GameTicks;
-    if (OnSale > 0 && s.GameTicks >= LastSaleTick + std::int64_t(SaleInterval) * 60) Sell();
+    if (OnSale > 0 && IntervalElapsed(LastSaleTick, SaleInterval, s.GameTicks)) Sell();
 }
 
 void TRCell::UpdateMood() {
@@ -252,6 +256,7 @@ void TRCell::Fields(FieldVisitor& out) {
     out.Field("SaleInterval", SaleInterval);
     out.Field("LastSaleTick", LastSaleTick);
     out.Field("DemandPeriod", DemandPeriod);
+    out.Constant("DemandDrawnTick", DemandDrawnTick.value_or(-1));
     out.Constant("Price", Price());
 }
 
