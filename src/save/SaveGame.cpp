@@ -19,6 +19,7 @@
 #include "game/production/TUpgrade.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/RegularFile.h"
 #include "platform/Text1251.h"
 
@@ -39,6 +40,9 @@ std::optional<std::string> SaveFilePath(const std::string& playerName) {
 }
 
 namespace {
+
+// The shop sells no bag beyond what the record keeps.
+static_assert(FieldController::kMaxBagsOfAKind <= SaveRecord::kMaxBags);
 
 template <class Bag>
 void CaptureBags(TSpriteEngine& scene, std::vector<SaveRecord::Bag>& out) {
@@ -327,7 +331,7 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     const BagKind kinds[4] = {BagKind::SmallSeeds, BagKind::BigSeeds, BagKind::SmallFertiliser, BagKind::BigFertiliser};
     for (int k = 0; k < 4; ++k)
         for (const SaveRecord::Bag& b : r.Bags[std::size_t(k)]) {
-            s.TopZ += 1;
+            SatInc(s.TopZ);
             TBag& bag = field.AddBag(kinds[k], b.HomeX, b.HomeY, s.TopZ);
             bag.Uses = b.Uses;
         }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 using namespace zelgara;
@@ -514,6 +515,23 @@ TEST_F(ContractsTest, TheDealCompletesInTheTickTheStockSuffices) {
     Tick();
     EXPECT_TRUE(icon.Dead());
     EXPECT_EQ(state.DogovorSlots[0], kFreeSlot);
+}
+
+// A deal paid out near the top of the money range, or counted when the
+// counter is full, leaves both at their limit.
+TEST_F(ContractsTest, ADealPaidAtTheTopOfTheRangeKeepsMoneyThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    TQDogovor& icon = Offer();
+    const TQuest quest = QuestOf(icon);
+    AcceptWithDeposit(icon);
+    state.Money = kMax - quest.Price / 2;
+    state.QuestsDone = kMax;
+    state.Stock[quest.Product1] = quest.Amount1 + quest.Amount2 + 50;
+    if (quest.Product2 != 0) state.Stock[quest.Product2] = quest.Amount1 + quest.Amount2 + 50;
+    Tick();
+    EXPECT_FALSE(state.QuestActive) << "completed";
+    EXPECT_EQ(state.Money, kMax);
+    EXPECT_EQ(state.QuestsDone, kMax);
 }
 
 TEST_F(ContractsTest, ATwoProductDealWaitsForBothProducts) {

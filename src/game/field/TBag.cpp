@@ -2,7 +2,9 @@
 
 #include "game/GameServices.h"
 #include "game/field/FieldController.h"
+#include "game/messages/MessageController.h"
 #include "game/screens/ScreenController.h"
+#include "game/state/Saturating.h"
 #include "scene/TSpriteEngine.h"
 
 #include <cmath>
@@ -35,6 +37,8 @@ const ShopSlot kShop[] = {
 }  // namespace
 
 const BagInfo& InfoOf(BagKind kind) { return kBags[int(kind)]; }
+
+const char* const kNoRoomForBags = "Больше мешков не поместится!";
 
 TBag::TBag(TSprite* parent, GameServices& services, FieldController& field, BagKind kind, float x, float y, int z)
     : TAnimatedSprite(parent), svc_(services), field_(field), kind_(kind) {
@@ -137,11 +141,15 @@ void TShopItem::OnLMouseDown() {
     // One purchase per opening: a second click in the same moment finds the
     // menu already closing.
     if (s.Money < info.price || Dead()) return;
-    s.TopZ += 1;
+    if (screens_.Field().BagCount(kind_) >= FieldController::kMaxBagsOfAKind) {
+        screens_.Messages().ShowMessage(X, Y, int(X), int(Y) - 40, kNoRoomForBags);
+        return;
+    }
+    SatInc(s.TopZ);
     const float x = float(svc_.RandomRange(125, 220));
     const float y = float(svc_.RandomRange(220, 420));
     screens_.Field().AddBag(kind_, x, y, s.TopZ);
-    s.Money -= info.price;
+    SatDec(s.Money, info.price);
     s.ShopMenuOpen = !s.ShopMenuOpen;
     screens_.ShopMenuHide();
 }

@@ -3,6 +3,7 @@
 #include "game/GameServices.h"
 #include "game/field/TCreatures.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/Rounding.h"
 
 #include <string>
@@ -206,7 +207,7 @@ void TRCell::Sell() {
     GameState& s = svc_.State;
     const int price = Price();
     OnSale -= 1;
-    s.Money += price;
+    SatInc(s.Money, price);
     LastSaleTick = s.GameTicks;
     svc_.Scene.Create<TCoin>(svc_, price);
     svc_.Host.PlaySound(Sound::Coin2, false);
@@ -220,16 +221,16 @@ void TRCell::OnLMouseDown() {
     const int cx = Engine().CursorX(), cy = Engine().CursorY();
     bool moved = false;
     if (Inside(cx, cy, X + 98, Y, X + 138, Y + 50)) {
-        stock -= 1;
-        OnSale += 1;
+        SatDec(stock);
+        SatInc(OnSale);
         moved = true;
     } else if (Inside(cx, cy, X + 138, Y, X + 178, Y + 50)) {
         const int n = stock >= 10 ? 10 : stock;
-        OnSale += n;
-        stock -= n;
+        SatInc(OnSale, n);
+        SatDec(stock, n);
         moved = true;
     } else if (Inside(cx, cy, X + 178, Y, X + 218, Y + 50)) {
-        OnSale += stock;
+        SatInc(OnSale, stock);
         stock = 0;
         moved = true;
     }

@@ -4,6 +4,7 @@
 #include "game/production/ProductionLines.h"
 #include "game/production/TIndikator.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 #include <array>
 #include <string>
@@ -120,8 +121,8 @@ void TBuilding::RunLine(TIndikator& line, int k) {
         // The next unit starts on the following tick.
         line.Running = false;
         line.SetQueue(line.Queue() - 1);
-        s.Stock[info.output] += 1;
-        s.*Info().counter += 1;
+        SatInc(s.Stock[info.output]);
+        SatInc(s.*Info().counter);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/screens/TLogo.h"
 #include "game/screens/TShopMenu.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 namespace zelgara {
 
@@ -113,11 +114,12 @@ void ScreenController::LeaveGame() {
 
 void ScreenController::ShopMenuShow() {
     GameState& s = svc_.State;
-    s.TopZ += 1;
+    SatInc(s.TopZ);
     auto& menu = svc_.Scene.Create<TShopMenu>(svc_, *this, TShopMenu::SeedShop);
     menu.SetZ(s.TopZ);
     ShopMenu = &menu;
-    for (int i = 0; i < 4; ++i) shopItems_[i] = &svc_.Scene.Create<TShopItem>(svc_, *this, BagKind(i), s.TopZ + 1);
+    for (int i = 0; i < 4; ++i)
+        shopItems_[i] = &svc_.Scene.Create<TShopItem>(svc_, *this, BagKind(i), SatAdd(s.TopZ, 1));
     // The menu covers the hoe.
     if (TObrab* hoe = field_.Obrab.Get()) hoe->Visible = false;
 }
