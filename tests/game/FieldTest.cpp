@@ -12,6 +12,7 @@
 #include "game/field/TSklad.h"
 #include "game/messages/TGameMessage.h"
 #include "game/production/TUpgrade.h"
+#include "game/screens/TShopMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -442,7 +443,7 @@ TEST_F(FieldTest, TheSeedShopSellsNoBagASaveCannotKeep) {
     EXPECT_EQ(All<TSemenaSmall>().size(), 200u);
     ASSERT_TRUE(game.Messages.GameMessage);
     EXPECT_EQ(game.Messages.GameMessage->Text, "Больше мешков не поместится!");
-    EXPECT_EQ(game.Messages.GameMessage->Y, item(BagKind::SmallSeeds)->Y);
+    EXPECT_LT(game.Messages.GameMessage->Y, game.Screens.ShopMenu->Y) << "above the shop";
     Click(*item(BagKind::BigSeeds));
     EXPECT_EQ(state.Money, 1000 - 140) << "another kind still sells";
     EXPECT_EQ(All<TSemenaBig>().size(), 1u);

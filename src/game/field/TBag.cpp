@@ -3,7 +3,9 @@
 #include "game/GameServices.h"
 #include "game/field/FieldController.h"
 #include "game/messages/MessageController.h"
+#include "game/messages/TGameMessage.h"
 #include "game/screens/ScreenController.h"
+#include "game/screens/TShopMenu.h"
 #include "game/state/Saturating.h"
 #include "scene/TSpriteEngine.h"
 
@@ -142,7 +144,12 @@ void TShopItem::OnLMouseDown() {
     // menu already closing.
     if (s.Money < info.price || Dead()) return;
     if (screens_.Field().BagCount(kind_) >= FieldController::kMaxBagsOfAKind) {
-        screens_.Messages().ShowMessage(X, Y, int(X), int(Y) - 40, kNoRoomForBags);
+        // Rising out of the top of the shop, ringed to read over the shelf
+        // of bags behind it.
+        const TShopMenu* menu = screens_.ShopMenu.Get();
+        const float top = (menu ? menu->Y : Y) - 14;
+        TGameMessage& message = screens_.Messages().ShowMessage(X, top, int(X), int(top) - 40, kNoRoomForBags);
+        message.OutlineColor = {74, 44, 23, 255};
         return;
     }
     SatInc(s.TopZ);
