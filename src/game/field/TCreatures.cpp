@@ -65,7 +65,8 @@ void TButterfly::Fields(FieldVisitor& out) {
     out.Field("TargetY", TargetY);
 }
 
-TBee::TBee(TSprite* parent, GameServices& services) : TCreature(parent, services, "bee.image", 4, 39, 26, SatAdd(services.State.TopZ, 50)) {
+TBee::TBee(TSprite* parent, GameServices& services)
+    : TCreature(parent, services, "bee.image", 4, 39, 26, SatAdd(services.State.TopZ, 50)) {
     SetDrawMode(1);
     ScaleX = ScaleY = 0.5f;
     GameRandom& random = services.Random;

@@ -70,8 +70,8 @@ int TUpgrade::Price() const {
         case Warehouse:
         case Hoe:
         case Scythe: {
-            // From the tool's level itself: the state's copy of the price
-            // follows only on the tool's next move.
+            // From the tool's level itself, which a purchase raises at once:
+            // a second click in the same frame pays the next level's price.
             const LevelledObject* tool = TargetTool();
             return tool ? tool->UpgradePrice() : 0;
         }
