@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(archive image font effect settings save loadgame layout profiles)
+((${#targets[@]})) || targets=(archive image font effect settings save loadgame layout profiles mp3)
 
 # The seeds come from the release build's archives.
 if [ ! -f build/release/data/graphics.dat ]; then

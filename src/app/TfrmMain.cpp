@@ -47,10 +47,13 @@ constexpr int kMessageTargetX = 340, kMessageTargetY = 10;
 // Where a notice about the saved game stands.
 constexpr float kNoticeY = 246;
 
+// A form or control the game needs from the layout file `file`; the message
+// names the file, as the reader's own messages do, so the player knows which
+// file is out of date or damaged.
 template <class T>
-T* Need(T* control, const char* form, const char* name) {
+T* Need(T* control, const std::string& file, const char* form, const char* name) {
     if (!control)
-        throw LayoutError(std::string("the dialogs have no ") + name + (form ? std::string(" on ") + form : "") +
+        throw LayoutError("layout file \"" + file + "\": no " + name + (form ? std::string(" on ") + form : "") +
                           " of the kind the game needs");
     return control;
 }
@@ -197,22 +200,24 @@ void TfrmMain::CreateDialogEngines() {
     optionsEngine_->LoadImages(*optionsArchive_);
     selectUserEngine_->LoadImages(*preload_);
     const std::string data = platform_.DataFolder();
-    settingsEngine_->LoadLayout(data + "settings.gui");
-    optionsEngine_->LoadLayout(data + "options.gui");
-    selectUserEngine_->LoadLayout(data + "selectuser.gui");
+    // The three layout files, each read by its own engine.
+    const std::string sf = data + "settings.gui", of = data + "options.gui", uf = data + "selectuser.gui";
+    settingsEngine_->LoadLayout(sf);
+    optionsEngine_->LoadLayout(of);
+    selectUserEngine_->LoadLayout(uf);
 
     TControlEngine& se = *settingsEngine_;
     TControlEngine& oe = *optionsEngine_;
     TControlEngine& ue = *selectUserEngine_;
-    dlg_.settings = Need(se.FindForm("frmSettings"), nullptr, "frmSettings");
-    dlg_.options = Need(oe.FindForm("frmOptions"), nullptr, "frmOptions");
-    dlg_.select = Need(ue.FindForm("frmSelect"), nullptr, "frmSelect");
-    dlg_.add = Need(ue.FindForm("frmAdd"), nullptr, "frmAdd");
-    dlg_.sounds = Need(se.FindSlider("frmSettings", "bar_sounds"), "frmSettings", "bar_sounds");
-    dlg_.music = Need(se.FindSlider("frmSettings", "bar_music"), "frmSettings", "bar_music");
-    dlg_.fullScreen = Need(se.FindCheckBox("frmSettings", "chk_fullscreen"), "frmSettings", "chk_fullscreen");
-    dlg_.names = Need(ue.FindListBox("frmSelect", "lstNames"), "frmSelect", "lstNames");
-    dlg_.newName = Need(ue.FindEditBox("frmAdd", "txtName"), "frmAdd", "txtName");
+    dlg_.settings = Need(se.FindForm("frmSettings"), sf, nullptr, "frmSettings");
+    dlg_.options = Need(oe.FindForm("frmOptions"), of, nullptr, "frmOptions");
+    dlg_.select = Need(ue.FindForm("frmSelect"), uf, nullptr, "frmSelect");
+    dlg_.add = Need(ue.FindForm("frmAdd"), uf, nullptr, "frmAdd");
+    dlg_.sounds = Need(se.FindSlider("frmSettings", "bar_sounds"), sf, "frmSettings", "bar_sounds");
+    dlg_.music = Need(se.FindSlider("frmSettings", "bar_music"), sf, "frmSettings", "bar_music");
+    dlg_.fullScreen = Need(se.FindCheckBox("frmSettings", "chk_fullscreen"), sf, "frmSettings", "chk_fullscreen");
+    dlg_.names = Need(ue.FindListBox("frmSelect", "lstNames"), uf, "frmSelect", "lstNames");
+    dlg_.newName = Need(ue.FindEditBox("frmAdd", "txtName"), uf, "frmAdd", "txtName");
 
     // Hidden until asked for; the player dialogs centred, and only the
     // settings can be moved.
@@ -228,28 +233,29 @@ void TfrmMain::CreateDialogEngines() {
 
     struct Handler {
         TControlEngine& engine;
+        const std::string& file;
         const char* form;
         const char* button;
         void (TfrmMain::*click)();
     };
     const Handler handlers[] = {
-        {se, "frmSettings", "btn_ok", &TfrmMain::ok_settings_click},
-        {se, "frmSettings", "btn_cancel", &TfrmMain::cancel_settings_click},
-        {oe, "frmOptions", "btn_cont", &TfrmMain::continue_options_click},
-        {oe, "frmOptions", "btn_settings", &TfrmMain::settings_options_click},
-        {oe, "frmOptions", "btn_mainmenu", &TfrmMain::mainmenu_options_click},
-        {ue, "frmSelect", "btnOk", &TfrmMain::select_ok_click},
-        {ue, "frmSelect", "btnDelete", &TfrmMain::select_delete_click},
-        {ue, "frmSelect", "btnCancel", &TfrmMain::select_cancel_click},
-        {ue, "frmSelect", "btnAdd", &TfrmMain::select_add_click},
-        {ue, "frmAdd", "btnOk", &TfrmMain::select_add_ok_click},
-        {ue, "frmAdd", "btnCancel", &TfrmMain::select_add_cancel_click},
+        {se, sf, "frmSettings", "btn_ok", &TfrmMain::ok_settings_click},
+        {se, sf, "frmSettings", "btn_cancel", &TfrmMain::cancel_settings_click},
+        {oe, of, "frmOptions", "btn_cont", &TfrmMain::continue_options_click},
+        {oe, of, "frmOptions", "btn_settings", &TfrmMain::settings_options_click},
+        {oe, of, "frmOptions", "btn_mainmenu", &TfrmMain::mainmenu_options_click},
+        {ue, uf, "frmSelect", "btnOk", &TfrmMain::select_ok_click},
+        {ue, uf, "frmSelect", "btnDelete", &TfrmMain::select_delete_click},
+        {ue, uf, "frmSelect", "btnCancel", &TfrmMain::select_cancel_click},
+        {ue, uf, "frmSelect", "btnAdd", &TfrmMain::select_add_click},
+        {ue, uf, "frmAdd", "btnOk", &TfrmMain::select_add_ok_click},
+        {ue, uf, "frmAdd", "btnCancel", &TfrmMain::select_add_cancel_click},
     };
     for (const Handler& h : handlers) {
-        TAButton* b = Need(h.engine.FindButton(h.form, h.button), h.form, h.button);
+        TAButton* b = Need(h.engine.FindButton(h.form, h.button), h.file, h.form, h.button);
         b->OnClick = [this, click = h.click](TAControl&) { (this->*click)(); };
     }
-    Need(ue.FindButton("frmSelect", "btnDelete"), "frmSelect", "btnDelete")->SetEnabled(true);
+    Need(ue.FindButton("frmSelect", "btnDelete"), uf, "frmSelect", "btnDelete")->SetEnabled(true);
     // Enter in the name box is the add dialog's OK.
     dlg_.newName->OnKeyDown = [this](TWControl&, Key& key, std::uint8_t shift) {
         if (key == Key::Enter && !(shift & kModAlt)) select_add_ok_click();
@@ -599,7 +605,7 @@ void TfrmMain::mainmenu_options_click() {
     TSpriteEngine& scene = *engine_;
     for (int i = 0; i < scene.Count(); ++i)
         if (TSprite* o = scene.Object(i); o->Group != Group::Menu) o->Die();
-    s.RewardWindowOpen = false;
+    game_->Screens.LeaveGame();
     s.FadeState = 1;
     s.InGame = false;
     optionsEngine_->CloseForm(*dlg_.options);

@@ -3,6 +3,7 @@
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
 #include "game/state/GameTexts.h"
+#include "game/state/Saturating.h"
 #include "particles/TXParticleManager.h"
 #include "platform/Text1251.h"
 
@@ -43,9 +44,9 @@ void Game::Tick() {
     GameState& s = State;
     Services.Scene.FreeDead();
     Services.Scene.Move(1.0);
-    ++s.GameTicks;
+    SatInc(s.GameTicks);
     if (s.GameTicks % 60 == 0) {
-        ++s.PlaySeconds;
+        SatInc(s.PlaySeconds);
         // An already playing track just goes on.
         Services.Host.PlaySound(Sound::Music, true);
     }

@@ -160,7 +160,8 @@ std::optional<std::string> FindSaveDamage(const SaveRecord& r) {
     c.Tick(r.DogovorTimerStart, now, "offer timer");
     c.Range<std::int32_t>(r.EvilInterval, 0, kMaxSeconds, "disaster interval");
     c.Tick(r.EvilTimerStart, now, "disaster timer");
-    for (std::int32_t units : r.Stock) c.Range<std::int32_t>(units, 0, kMaxUnits, "stock");
+    // Stock and stalls count up to the top of their range and stay there.
+    for (std::int32_t units : r.Stock) c.Range<std::int32_t>(units, 0, INT32_MAX, "stock");
     c.Range<std::int32_t>(r.PlotCount, 0, SaveRecord::kMaxPlots, "plot counter");
     c.Range<std::int32_t>(r.PoleLevel, 1, 3, "field level");
     c.Range<int>(r.SkladLevel, 1, 3, "warehouse level");
@@ -168,7 +169,7 @@ std::optional<std::string> FindSaveDamage(const SaveRecord& r) {
     c.Range<int>(r.SborLevel, 1, 3, "scythe level");
     if (r.SborLevel >= 1 && r.SborLevel <= 3)
         c.Range<std::int32_t>(r.ScytheLoad, 0, kScytheCapacity[r.SborLevel], "scythe load");
-    c.Range<std::int32_t>(r.TopZ, 0, kMaxDepth, "top depth");
+    c.Range<std::int32_t>(r.TopZ, 0, INT32_MAX, "top depth");  // it stays at the top once there
     for (std::int32_t counter : r.Counters) c.Range<std::int32_t>(counter, 0, INT32_MAX, "counter");
     c.Range<std::int32_t>(r.Counters[8], 0, 18, "reward count");
 
@@ -186,7 +187,7 @@ std::optional<std::string> FindSaveDamage(const SaveRecord& r) {
         c.Range<std::int32_t>(s.SaleInterval, 0, kMaxSeconds, "sale interval");
         c.Range<std::int32_t>(s.Demand, 0, kMaxUnits, "demand");
         c.Range<int>(s.Price, 1, kMaxPrice, "price");
-        c.Range<std::int32_t>(s.OnSale, 0, kMaxUnits, "units on sale");
+        c.Range<std::int32_t>(s.OnSale, 0, INT32_MAX, "units on sale");
     }
     CheckBuildings(c, r);
     CheckContracts(c, r);

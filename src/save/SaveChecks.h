@@ -13,8 +13,8 @@ namespace SaveLimits {
 // About 18,000 years of play at 60 ticks a second: far beyond any game, and
 // far enough below the 64-bit limit that adding a duration cannot overflow.
 constexpr std::int64_t kMaxTicks = std::int64_t(1) << 45;
-// Units of one product in the warehouse or on a stall, and of one contract:
-// thirteen of them still add up within a 32-bit total.
+// Units of one contract, its price, a demand: far beyond what the game
+// draws (a contract asks at most a full warehouse).
 constexpr std::int32_t kMaxUnits = 10'000'000;
 // Seconds of any interval or countdown that a file may hold.
 constexpr std::int32_t kMaxSeconds = 24 * 60 * 60;

@@ -21,6 +21,7 @@
 #include "game/production/TUpgrade.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/RegularFile.h"
 #include "platform/Text1251.h"
 
@@ -40,6 +41,9 @@ std::optional<std::string> SaveFilePath(const std::string& playerName) {
 }
 
 namespace {
+
+// The shop sells no bag beyond what the record keeps.
+static_assert(FieldController::kMaxBagsOfAKind <= SaveRecord::kMaxBags);
 
 template <class Bag>
 void CaptureBags(TSpriteEngine& scene, std::vector<SaveRecord::Bag>& out) {
@@ -248,7 +252,7 @@ void RestoreGame(Game& game, const SaveRecord& r) {
             }
             if (line->OutIco) {
                 line->OutIco->Count = sl.OutCount;
-                line->OutIco->Capacity = sl.OutCapacity;
+                line->SetCapacity(sl.OutCapacity);  // and the bar's step with it
             }
             line->Fill = sl.Fill;
             line->StartTick = sl.StartTick;
@@ -360,7 +364,7 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     const BagKind kinds[4] = {BagKind::SmallSeeds, BagKind::BigSeeds, BagKind::SmallFertiliser, BagKind::BigFertiliser};
     for (int k = 0; k < 4; ++k)
         for (const SaveRecord::Bag& b : r.Bags[std::size_t(k)]) {
-            s.TopZ += 1;
+            SatInc(s.TopZ);
             TBag& bag = field.AddBag(kinds[k], b.HomeX, b.HomeY, s.TopZ);
             bag.Uses = b.Uses;
         }

@@ -1,12 +1,14 @@
 #include "app/TLoading.h"
 #include "app/TfrmMain.h"
 #include "game/messages/TGameMessage.h"
+#include "gui/layout/LayoutFile.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/null/NullRenderDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace zelgara;
@@ -100,6 +102,45 @@ TEST_F(MainWindowTest, MissingArchiveIsNamedAndStopsTheStart) {
     EXPECT_FALSE(Start(empty.string() + "/"));
     ASSERT_EQ(platform->fatalErrors.size(), 1u);
     EXPECT_NE(platform->fatalErrors[0].find("graphics.dat"), std::string::npos);
+}
+
+// A layout file that reads well but lacks a form or control the game needs
+// stops the start with a message that names the file, as damage does.
+TEST_F(MainWindowTest, ALayoutWithoutAControlTheGameNeedsIsNamed) {
+    struct Case {
+        const char* file;
+        const char* removed;  // a form or control renamed in the file
+        const char* named;    // what the message says is missing
+    };
+    const Case cases[] = {
+        {"settings.gui", "chk_fullscreen", "chk_fullscreen on frmSettings"},
+        {"settings.gui", "btn_ok", "btn_ok on frmSettings"},
+        {"settings.gui", "frmSettings", "frmSettings"},
+        {"options.gui", "btn_mainmenu", "btn_mainmenu on frmOptions"},
+        {"selectuser.gui", "txtName", "txtName on frmAdd"},
+    };
+    // What is named `name` is renamed, so the game no longer finds it.
+    std::function<int(LayoutObject&, const std::string&)> rename = [&](LayoutObject& o, const std::string& name) {
+        int renamed = o.name == name;
+        if (renamed) o.name += "_old";
+        for (LayoutObject& child : o.children) renamed += rename(child, name);
+        return renamed;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " without " + c.removed);
+        const std::string data = DataWithGraphics(1);
+        LayoutObject layout = ReadLayoutFile(kData + c.file);
+        ASSERT_EQ(rename(layout, c.removed), 1);
+        const auto bytes = WriteLayout(layout);
+        WriteFile(data + c.file, std::string(bytes.begin(), bytes.end()));
+        EXPECT_FALSE(Start(data));
+        ASSERT_EQ(platform->fatalErrors.size(), 1u);
+        const std::string& message = platform->fatalErrors[0];
+        EXPECT_NE(message.find("layout file \"" + data + c.file + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        main.reset();
+        fs::remove_all(home_ / "data");
+    }
 }
 
 TEST_F(MainWindowTest, DeviceFailureShowsTheDeviceMessage) {

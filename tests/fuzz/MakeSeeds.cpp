@@ -1,6 +1,6 @@
 // Seed corpora for the fuzz targets, from our own built archives:
 //   zelgara-fuzz-seeds DATA_DIR OUT_DIR
-// writes OUT_DIR/{archive,image,font,effect,settings,profiles}/ (small records only,
+// writes OUT_DIR/{archive,image,font,effect,settings,profiles,mp3}/ (small records only,
 // so that the fuzzers mutate inputs of a useful size).
 #include "platform/Archive.h"
 #include "platform/SettingsFile.h"
@@ -68,6 +68,16 @@ int main(int argc, char** argv) {
                 fs::copy_file(archive.Path(), out / "archive" / (std::string(name) + ".dat"),
                               fs::copy_options::overwrite_existing);
             }
+        }
+        // The short sounds, for the MPEG audio length reader.
+        ArchiveReader sounds((data / "sounds.dat").string());
+        for (int i = 0; i < sounds.Count(); ++i) {
+            const std::string& key = sounds.Key(i);
+            if (key.size() < 4 || key.compare(key.size() - 4, 4, ".mp3") != 0) continue;
+            std::vector<std::uint8_t> bytes = sounds.Read(i);
+            if (bytes.size() > kMaxSeed) continue;
+            Write(out / "mp3" / FileName(key), bytes);
+            ++written;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zelgara-fuzz-seeds: %s\n", e.what());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 using namespace zelgara;
@@ -303,7 +304,7 @@ TEST_F(ContractsTest, AnExpiredOfferMakesWayForANewContract) {
     ToSecondBoundary();
     Tick();
     EXPECT_EQ(icon.SecondsLeft, 179);
-    EXPECT_EQ(icon.Alpha, 255);  // the fade is slight: 4.25 over the whole offer
+    EXPECT_EQ(icon.Alpha, 254);  // a second's share of the fade: 255 / 180
     icon.SecondsLeft = 1;
     Ticks(60);
     EXPECT_TRUE(icon.Dead());
@@ -383,6 +384,34 @@ TEST_F(ContractsTest, WaitCutsTheOfferToAMinuteOncePerIcon) {
     EXPECT_EQ(icon.SecondsLeft, 45);
     EXPECT_FALSE(contracts.QuestForm);
     EXPECT_FALSE(icon.Accepted);
+}
+
+// The icon fades out over its countdown, a second at a time: its alpha is
+// the share of the countdown left; a countdown cut to a minute starts
+// opaque again and fades over that minute.
+TEST_F(ContractsTest, AnOfferFadesOutOverItsCountdown) {
+    TQDogovor& icon = Offer();
+    ASSERT_EQ(icon.FadeSeconds, 180);
+    auto expectShare = [&](int seconds) {
+        while (icon.SecondsLeft > seconds) Tick();
+        SCOPED_TRACE(std::to_string(icon.SecondsLeft) + " of " + std::to_string(icon.FadeSeconds) + " s left");
+        EXPECT_NEAR(icon.FadeAlpha, 255.0 * icon.SecondsLeft / icon.FadeSeconds, 1e-6);
+        EXPECT_NEAR(icon.Alpha, 255.0 * icon.SecondsLeft / icon.FadeSeconds, 0.5);
+    };
+    expectShare(150);
+    expectShare(90);
+    EXPECT_NEAR(icon.Alpha, 128, 1) << "half gone at half time";
+    expectShare(1);
+    EXPECT_LE(icon.Alpha, 2);
+    EXPECT_FALSE(icon.Dead());
+
+    TQDogovor& second = Offer();
+    while (second.SecondsLeft > 100) Tick();
+    Click(*Open(second).CancelButton);  // wait: a minute from now
+    EXPECT_DOUBLE_EQ(second.FadeAlpha, 255.0);
+    const int left = second.SecondsLeft;
+    while (second.SecondsLeft > left - 30) Tick();
+    EXPECT_NEAR(second.FadeAlpha, 127.5, 1e-6);
 }
 
 TEST_F(ContractsTest, AClosedWindowTakesNoMoreClicks) {
@@ -486,6 +515,23 @@ TEST_F(ContractsTest, TheDealCompletesInTheTickTheStockSuffices) {
     Tick();
     EXPECT_TRUE(icon.Dead());
     EXPECT_EQ(state.DogovorSlots[0], kFreeSlot);
+}
+
+// A deal paid out near the top of the money range, or counted when the
+// counter is full, leaves both at their limit.
+TEST_F(ContractsTest, ADealPaidAtTheTopOfTheRangeKeepsMoneyThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    TQDogovor& icon = Offer();
+    const TQuest quest = QuestOf(icon);
+    AcceptWithDeposit(icon);
+    state.Money = kMax - quest.Price / 2;
+    state.QuestsDone = kMax;
+    state.Stock[quest.Product1] = quest.Amount1 + quest.Amount2 + 50;
+    if (quest.Product2 != 0) state.Stock[quest.Product2] = quest.Amount1 + quest.Amount2 + 50;
+    Tick();
+    EXPECT_FALSE(state.QuestActive) << "completed";
+    EXPECT_EQ(state.Money, kMax);
+    EXPECT_EQ(state.QuestsDone, kMax);
 }
 
 TEST_F(ContractsTest, ATwoProductDealWaitsForBothProducts) {

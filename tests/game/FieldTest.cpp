@@ -1,4 +1,5 @@
 #include "TestHost.h"
+#include "game/field/FieldController.h"
 #include "game/field/TActRect.h"
 #include "game/field/TBag.h"
 #include "game/field/TObrab.h"
@@ -11,6 +12,7 @@
 #include "game/field/TSklad.h"
 #include "game/messages/TGameMessage.h"
 #include "game/production/TUpgrade.h"
+#include "game/screens/TShopMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -423,6 +425,38 @@ TEST_F(FieldTest, SeedShopSellsOneBagPerOpening) {
     }
 }
 
+// A saved game keeps 200 bags of each kind: the shop sells none beyond,
+// says so, and takes no money; the other kinds still sell, and a bag used
+// up makes room again.
+TEST_F(FieldTest, TheSeedShopSellsNoBagASaveCannotKeep) {
+    for (int i = 0; i < FieldController::kMaxBagsOfAKind; ++i) game.Field.AddBag(BagKind::SmallSeeds, 130, 250, 40);
+    state.Money = 1000;
+    auto openShop = [&] {
+        state.ShopMenuOpen = true;
+        game.Screens.ShopMenuShow();
+        Tick();
+    };
+    auto item = [&](BagKind kind) { return All<TShopItem>().at(std::size_t(kind)); };
+    openShop();
+    Click(*item(BagKind::SmallSeeds));
+    EXPECT_EQ(state.Money, 1000) << "nothing charged";
+    EXPECT_EQ(All<TSemenaSmall>().size(), 200u);
+    ASSERT_TRUE(game.Messages.GameMessage);
+    EXPECT_EQ(game.Messages.GameMessage->Text, "Больше мешков не поместится!");
+    EXPECT_LT(game.Messages.GameMessage->Y, game.Screens.ShopMenu->Y) << "above the shop";
+    Click(*item(BagKind::BigSeeds));
+    EXPECT_EQ(state.Money, 1000 - 140) << "another kind still sells";
+    EXPECT_EQ(All<TSemenaBig>().size(), 1u);
+
+    All<TSemenaSmall>()[7]->Uses = 0;
+    Tick();
+    openShop();
+    Click(*item(BagKind::SmallSeeds));
+    EXPECT_EQ(state.Money, 1000 - 140 - 30);
+    Tick();
+    EXPECT_EQ(All<TSemenaSmall>().size(), 200u);
+}
+
 TEST_F(FieldTest, UpgradesByLevel) {
     struct Case {
         int kind;
@@ -468,6 +502,42 @@ TEST_F(FieldTest, UpgradesByLevel) {
     EXPECT_EQ(f.state.TillTime, 3);
     EXPECT_EQ(f.state.HarvestTime, 1);
     EXPECT_EQ(f.state.ScytheCapacity, 18);
+}
+
+// Two clicks that land in one frame pay each level its own price: the
+// second buys level 3 only with the level-3 price in hand.
+TEST_F(FieldTest, TwoUpgradeClicksInOneFramePayEachLevelsPrice) {
+    struct Case {
+        int kind;
+        int priceAt1, priceAt2;
+    };
+    const Case cases[] = {{TUpgrade::Warehouse, 350, 1200}, {TUpgrade::Hoe, 350, 1200}, {TUpgrade::Scythe, 600, 1500}};
+    for (const Case& c : cases) {
+        for (const bool enough : {false, true}) {
+            GameFixture f;
+            f.game.NewGame();
+            f.state.GameScreen = 7;
+            f.Tick();
+            TUpgrade* button = c.kind == TUpgrade::Warehouse ? f.game.Field.SkladUpgrade.Get()
+                               : c.kind == TUpgrade::Hoe     ? f.game.Field.ObrabUpgrade.Get()
+                                                             : f.game.Field.SborUpgrade.Get();
+            // Twice the first price is less than both prices together.
+            f.state.Money = enough ? c.priceAt1 + c.priceAt2 : 2 * c.priceAt1;
+            button->OnLMouseDown();
+            EXPECT_EQ(button->Price(), c.priceAt2) << "the next level's price at once";
+            button->OnLMouseDown();
+            SCOPED_TRACE("kind " + std::to_string(c.kind) + (enough ? " with both prices" : " with twice the first"));
+            EXPECT_EQ(button->TargetLevel(), enough ? 3 : 2);
+            EXPECT_EQ(f.state.Money, enough ? 0 : c.priceAt1);
+            EXPECT_EQ(f.state.UpgradesDone, enough ? 2 : 1);
+        }
+    }
+    // What the new level means holds from the click, not from the next tick.
+    TUpgrade* warehouse = game.Field.SkladUpgrade.Get();
+    state.Money = 350;
+    warehouse->OnLMouseDown();
+    EXPECT_EQ(state.SkladCapacity, 36);
+    EXPECT_EQ(game.Field.Sklad->ImageName(), "sklad2.image");
 }
 
 TEST_F(FieldTest, FieldEnlargementNumbersItsPlots) {

@@ -1,9 +1,19 @@
 #include "TestHost.h"
 #include "game/Game.h"
+#include "game/field/TBag.h"
+#include "game/field/TPole.h"
+#include "game/field/TPshenica.h"
+#include "game/messages/TGameMessage.h"
+#include "game/production/TBuilding.h"
+#include "game/production/TIndikator.h"
+#include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/GameRandom.h"
 #include "platform/Text1251.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace zelgara;
 
@@ -129,6 +139,103 @@ TEST(IntervalTimer, DueAtStartPlusSecondsTimesSixty) {
     EXPECT_TRUE(IntervalElapsed(0, 0, 0));
     // 64-bit: no overflow for long games.
     EXPECT_FALSE(IntervalElapsed(std::int64_t(1) << 40, 1200, (std::int64_t(1) << 40) + 71999));
+    // A start or a length at the end of the range is never due, not due at once.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_FALSE(IntervalElapsed(kMax - 10, 1, kMax - 1));
+    EXPECT_TRUE(IntervalElapsed(kMax - 60, 1, kMax));
+    EXPECT_FALSE(IntervalElapsed(0, kMax, kMax - 1));
+    EXPECT_TRUE(IntervalElapsed(std::numeric_limits<std::int64_t>::min(), -5, 0));
+}
+
+TEST(Saturating, SumsStopAtTheEndsOfTheirType) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+    constexpr long long kMinLL = std::numeric_limits<long long>::min();
+    struct Case {
+        std::int32_t value;
+        long long delta;
+        std::int32_t sum;
+    };
+    const Case cases[] = {
+        {5, -7, -2},        {kMax - 5, 17, kMax}, {kMax, 1, kMax},          {kMin, -1, kMin},
+        {kMin + 3, -4, kMin}, {0, kMax64, kMax},  {0, kMinLL, kMin},        {-1, kMinLL, kMin},
+        {kMax, kMinLL, kMin}, {kMin, kMax64, kMax}, {100, 0, 100},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SatAdd(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
+    EXPECT_EQ(SatSub(kMin + 1, 5), kMin);
+    EXPECT_EQ(SatSub(std::int32_t(0), kMinLL), kMax);
+    EXPECT_EQ(SatSub(std::int32_t(7), 10), -3);
+    EXPECT_EQ(SatAdd(kMax64 - 1, 5), kMax64);
+    EXPECT_EQ(SatAdd(std::int64_t(-2), kMinLL), std::numeric_limits<std::int64_t>::min());
+    std::int32_t money = kMax - 1;
+    SatInc(money, 40);
+    EXPECT_EQ(money, kMax);
+    SatDec(money, kMax);
+    EXPECT_EQ(money, 0);
+}
+
+// The game's own steps keep every value at its limit instead of wrapping
+// it: the clock, the depth counter, the stock and the counters.
+TEST(Saturating, GameValuesStopAtTheirLimits) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    using zelgara::testing::GameFixture;
+    {
+        GameFixture f;
+        f.game.NewGame();
+        f.state.GameTicks = std::numeric_limits<std::int64_t>::max() - 1;
+        f.Tick();
+        f.Tick();
+        EXPECT_EQ(f.state.GameTicks, std::numeric_limits<std::int64_t>::max());
+        f.state.PlaySeconds = kMax;
+        f.state.GameTicks = 59;
+        f.Tick();
+        EXPECT_EQ(f.state.PlaySeconds, kMax);
+    }
+    {
+        GameFixture f;
+        f.game.NewGame();
+        f.state.GameScreen = 7;
+        f.state.TopZ = kMax;
+        f.state.ShopMenuOpen = true;
+        f.game.Screens.ShopMenuShow();
+        EXPECT_EQ(f.state.TopZ, kMax);
+        for (TShopItem* item : f.All<TShopItem>()) EXPECT_EQ(item->Z(), kMax) << "above the menu, as far as it goes";
+        f.game.Messages.ShowMessage(0, 0, 0, 0, "x");
+        EXPECT_EQ(f.game.Messages.GameMessage->Z(), kMax);
+    }
+    {
+        GameFixture f;
+        f.game.NewGame();
+        for (int i = 0; i <= 12; ++i) f.state.Stock[i] = kMax - i;
+        f.game.Field.CountStock();
+        EXPECT_EQ(f.state.StockTotal, kMax) << "a full warehouse, not a negative one";
+        f.state.Stock[1] = kMax;
+        TBuilding& elevator = f.game.Production.CreateBuilding(Building::Elevator, 3);
+        f.state.GrainMade = kMax;
+        elevator.Line(1)->SetQueue(1);
+        for (int i = 0; i < 70; ++i) f.Tick();
+        EXPECT_EQ(elevator.Line(1)->Queue(), 0) << "the unit was made";
+        EXPECT_EQ(f.state.Stock[1], kMax);
+        EXPECT_EQ(f.state.GrainMade, kMax);
+    }
+    {
+        GameFixture f;
+        f.game.NewGame();
+        f.state.GameScreen = 7;
+        f.Tick();
+        TPole& plot = *f.All<TPole>().front();
+        plot.GroundState = 1;
+        plot.CropState = 2;
+        plot.PlantWheat();
+        plot.Wheat->Ripe = true;
+        f.state.WheatHarvested = kMax;
+        f.state.CurrentTool = 2;
+        plot.OnLMouseDown();
+        for (int i = 0; i < 6 * 60; ++i) f.Tick();
+        EXPECT_EQ(f.state.ScytheLoad, 1) << "reaped";
+        EXPECT_EQ(f.state.WheatHarvested, kMax);
+    }
 }
 
 }  // namespace

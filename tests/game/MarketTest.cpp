@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace zelgara;
 using zelgara::testing::GameFixture;
@@ -16,7 +17,7 @@ struct MarketTest : ::testing::Test, GameFixture {
         game.Market.CellsCreate();
         state.GameScreen = 8;
         state.SoundVolume = 40;
-        state.GameTicks = 1;  // off the demand clock's beat
+        state.GameTicks = 1;  // the open stalls' demand periods count from here
         Tick();
     }
     TRCell& Cell(int stockIndex) { return *game.Market.Cells[stockIndex]; }
@@ -155,22 +156,46 @@ TEST_F(MarketTest, SalesComeOnTimeOnAnyScreenAndPayWithACoin) {
     EXPECT_EQ(state.Stock[0], 0);
 }
 
-TEST_F(MarketTest, DemandIsRedrawnOnItsBeatAndUnlockingOpensTheButtons) {
+TEST_F(MarketTest, UnlockingOpensTheButtonsOnTheStallsNextMove) {
     TRCell& grain = Cell(1);
     game.Market.UnlockCell(1);
     EXPECT_TRUE(grain.Button1->Locked);  // until the stall's next move
-    grain.DemandPeriod = 30;
-    while (state.GameTicks % (30 * 60) != 0) Tick();
-    grain.Demand = 500;
     Tick();
     EXPECT_FALSE(grain.Button1->Locked);
     EXPECT_FALSE(grain.Spinner->Locked);
-    EXPECT_GE(grain.Demand, 1);
-    EXPECT_LE(grain.Demand, 34);
-    EXPECT_GE(grain.DemandPeriod, 30);
-    EXPECT_LE(grain.DemandPeriod, 59);
     game.Market.UnlockCell(13);  // out of range: nothing
     game.Market.UnlockCell(-1);
+}
+
+// The hidden demand holds for the period drawn with it, counted from the
+// draw, whatever the clock says: every gap between two draws is 30 to 59
+// seconds (the first, a second after the stall opens, excepted), and a
+// stall whose period runs from an odd tick is not redrawn on the clock's
+// round numbers.
+TEST_F(MarketTest, DemandIsRedrawnAPeriodAfterItsLastDraw) {
+    TRCell& grain = Cell(1);
+    state.GameTicks = 1000;  // not a multiple of any period
+    game.Market.UnlockCell(1);
+    Tick();
+    const std::int64_t opened = state.GameTicks;
+    // A demand out of the drawn range marks each draw.
+    grain.Demand = 500;
+    std::vector<std::int64_t> draws;
+    std::vector<std::int64_t> periods;
+    while (draws.size() < 12) {
+        Tick();
+        if (grain.Demand == 500) continue;
+        EXPECT_GE(grain.Demand, 1);
+        EXPECT_LE(grain.Demand, 34);
+        EXPECT_GE(grain.DemandPeriod, 30);
+        EXPECT_LE(grain.DemandPeriod, 59);
+        draws.push_back(state.GameTicks);
+        periods.push_back(grain.DemandPeriod);
+        grain.Demand = 500;
+    }
+    EXPECT_EQ(draws[0], opened + 60) << "a new stall's first demand lasts its first second";
+    for (std::size_t i = 1; i < draws.size(); ++i)
+        EXPECT_EQ(draws[i] - draws[i - 1], periods[i - 1] * 60) << "draw " << i;
 }
 
 }  // namespace

@@ -295,6 +295,24 @@ TEST_F(ProductionTest, TheBarFillsInStepsOfOneUnit) {
     }
 }
 
+// An upgrade changes a line's capacity and its bar's step together, at the
+// click: the next tick fills the bar by the new step, not the old one.
+TEST_F(ProductionTest, AnUpgradeStepsTheBarByTheNewCapacityAtOnce) {
+    state.Stock[1] = 10;
+    TBuilding& mill = Production().CreateBuilding(Building::Melnica, 1);
+    TIndikator& line = *mill.Line(1);
+    for (int i = 0; i < 3; ++i) Production().LoadUnit(line);
+    Tick();
+    EXPECT_DOUBLE_EQ(line.Fill, 0.75);  // 3 of 4
+    Production().UpgradeBuilding(mill);
+    EXPECT_EQ(line.Capacity(), 6);
+    EXPECT_DOUBLE_EQ(line.FillStep, 0.17);
+    Tick();
+    EXPECT_DOUBLE_EQ(line.Fill, 3 * 0.17);
+    EXPECT_NEAR(line.FillShown, 0.51, 1e-9);
+    EXPECT_DOUBLE_EQ(mill.Line(3)->FillStep, 0.25) << "the new line's own capacity, 4";
+}
+
 // The plate is drawn first, the icons and the frame on it, the strip last.
 TEST_F(ProductionTest, TheWidgetDrawsItsPlateUnderItsParts) {
     TIndikator& line = *Production().CreateBuilding(Building::Pekarnya, 1).Line(1);

@@ -141,4 +141,37 @@ TEST_F(RewardsTest, TheGalleryShowsEarnedRewardsAndReshowsWithoutGranting) {
     EXPECT_EQ(std::count_if(after.begin(), after.end(), [](TReward* r) { return !r->Dead(); }), 2);
 }
 
+// Clicks that land in one frame, before the gallery's icons are gone, open
+// one window: a second on the same icon, or on another, does nothing.
+TEST_F(RewardsTest, ClicksInOneFrameOnTheGalleryOpenOneWindow) {
+    state.TutorialStep = 19;
+    state.RewardGot[3] = state.RewardGot[15] = true;
+    state.RewardsCount = 2;
+    game.Screens.ShowRewardsScreen();
+    Tick();
+    auto icons = All<TReward>();
+    ASSERT_EQ(icons.size(), 2u);
+    for (TReward* icon : icons) {
+        icon->Width = icon->Height = 50;
+        icon->PublishHitRect();
+    }
+    auto click = [&](TReward* icon) {
+        const int x = int(icon->X) + 5, y = int(icon->Y) + 5;
+        Mouse(InputType::LeftDown, x, y);
+        Mouse(InputType::LeftUp, x, y);
+    };
+    click(icons[0]);
+    click(icons[0]);
+    click(icons[1]);
+    ASSERT_EQ(OpenWindows().size(), 1u);
+    EXPECT_EQ(OpenWindows()[0]->RewardIndex, 3);
+    EXPECT_EQ(std::count(host.played.begin(), host.played.end(), std::string("reward.mp3")), 1) << "one fanfare";
+    Tick();
+    ClickOk();
+    Tick();
+    EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_EQ(state.GameScreen, 6);
+    EXPECT_FALSE(state.RewardWindowOpen);
+}
+
 }  // namespace

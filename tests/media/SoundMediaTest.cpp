@@ -6,6 +6,7 @@
 #include "../../tools/sound/SoundAnalysis.h"
 #include "app/TSoundSystem.h"
 #include "platform/Archive.h"
+#include "platform/Mp3Length.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
@@ -138,6 +139,20 @@ TEST_F(SoundMediaTest, EverySoundDecodesWithinItsLimits) {
         EXPECT_LE(lufs, limits.maxLufs);
     }
     EXPECT_LE(loudestEffect - quietestEffect, 4.0) << "the event sounds sit at one loudness";
+}
+
+// The headless game times its sounds by their frame headers: each length
+// must be what SDL_mixer decodes (both at 44.1 kHz), to the sample.
+TEST_F(SoundMediaTest, TheHeadlessLengthOfEachSoundIsItsDecodedLength) {
+    ArchiveReader archive(kSounds);
+    for (const Expectation& e : kKeys) {
+        SCOPED_TRACE(e.key);
+        const std::vector<std::uint8_t> bytes = archive.Read(e.key);
+        const auto length = ReadMp3Length(bytes);
+        ASSERT_TRUE(length);
+        ASSERT_EQ(length->sampleRate, 44100);
+        EXPECT_EQ(std::uint64_t(length->samples), Decode(bytes).Frames());
+    }
 }
 
 TEST(SoundMedia, AllLoadThroughTheSoundSystemOnSdl) {

@@ -86,7 +86,7 @@ TEST_F(SavedGameTest, EveryValueOutsideWhatAGameHoldsIsRefused) {
         {"line fill infinite", [](SaveRecord& r) { r.Buildings[0].Lines[0].Fill = INFINITY; }},
         {"negative money", [](SaveRecord& r) { r.Money = -1717981920; }},
         {"negative stock", [](SaveRecord& r) { r.Stock[4] = -3; }},
-        {"stock beyond any game", [](SaveRecord& r) { r.Stock[4] = INT32_MAX; }},
+        {"contract amount beyond any game", [](SaveRecord& r) { r.Quests[0].Amount1 = INT32_MAX; }},
         {"negative counter", [](SaveRecord& r) { r.Counters[2] = -1; }},
         {"negative game time", [](SaveRecord& r) { r.GameTicks = -60; }},
         {"timer in the future", [](SaveRecord& r) { r.EvilTimerStart = r.GameTicks + 1; }},

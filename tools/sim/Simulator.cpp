@@ -419,6 +419,18 @@ TAControl* Simulator::DialogControl(const std::string& text, std::string* proper
     throw ExpectationFailed("no form " + parts[0]);
 }
 
+void Simulator::PassTickTime() {
+    // One tick of real time for the sounds (whole nanoseconds, so that 60
+    // ticks are exactly a second): they play on and end as in the game,
+    // whose frame loop then hears of the ends.
+    Main();
+    const std::int64_t before = ticksRun_ * 1'000'000'000 / 60;
+    ++ticksRun_;
+    NullAudioDevice& audio = platform_->Sounds();
+    audio.Advance(ticksRun_ * 1'000'000'000 / 60 - before);
+    audio.Update();
+}
+
 void Simulator::CollectSounds() {
     // The headless audio device records every call: a play that started a
     // sound from its beginning is news, one that let it go on is not.
@@ -622,12 +634,16 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
         if (n < 0) throw UsageError("negative tick count");
-        for (int i = 0; i < n; ++i) Main().ProcessTick();
+        for (int i = 0; i < n; ++i) {
+            PassTickTime();
+            Main().ProcessTick();
+        }
     } else if (cmd == "frame") {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
         if (n < 0) throw UsageError("negative frame count");
         for (int i = 0; i < n; ++i) {
+            PassTickTime();
             Main().RenderFrame();
             Main().ProcessTick();
         }

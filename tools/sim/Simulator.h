@@ -41,6 +41,8 @@ private:
     // The named fields of one scene object as texts, as the dump gives them.
     std::map<std::string, std::string> FieldsOf(TSprite& sprite);
     void CollectSounds();
+    // The time of one tick passes for what only real time moves (the sounds).
+    void PassTickTime();
     std::vector<std::string> MessageTexts();
     std::string ValueOf(const std::string& name);
     void Set(const std::string& name, const std::string& value);
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<TfrmMain> main_;
     bool started_ = false;
     std::vector<std::string> sounds_;  // started since the last dump
+    std::int64_t ticksRun_ = 0;        // ticks and frames run since the start
 };
 
 }  // namespace zelgara::sim

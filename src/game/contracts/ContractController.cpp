@@ -10,6 +10,7 @@
 #include "game/screens/ScreenController.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 #include <cmath>
 #include <cstdio>
@@ -193,8 +194,8 @@ void ContractController::OpenQuestForm(TQDogovor& icon) {
     auto& form = svc_.Scene.Create<TQForm>(svc_, *this, icon);
     const bool accepted = icon.Accepted;
     const float x = std::nearbyint(form.X), y = std::nearbyint(form.Y);
-    form.OkButton = &svc_.Scene.Create<TQok>(svc_, accepted, x + 149, y + 478, s.TopZ + 16);
-    form.CancelButton = &svc_.Scene.Create<TQcancel>(svc_, accepted, x + 304, y + 478, s.TopZ + 16);
+    form.OkButton = &svc_.Scene.Create<TQok>(svc_, accepted, x + 149, y + 478, SatAdd(s.TopZ, 16));
+    form.CancelButton = &svc_.Scene.Create<TQcancel>(svc_, accepted, x + 304, y + 478, SatAdd(s.TopZ, 16));
     QuestForm = &form;
 }
 
@@ -236,7 +237,7 @@ void ContractController::Accept(TQForm& form, TQDogovor& icon, TQuest& quest) {
     icon.Accepted = true;
     icon.Restart(quest.DealTime);
     s.QuestActive = true;
-    s.Money -= deposit;
+    SatDec(s.Money, deposit);
     CreateDealTimer(form.QuestIndex, icon.SlotIndex, quest.DealTime);
     CloseQuestForm();
 }
@@ -276,9 +277,9 @@ void ContractController::CompleteDeal(TQTimer& timer) {
     const TQuest* q = Quest(timer.QuestIndex);
     svc_.SpawnEffect(Contract::CompleteEffect, Contract::OutcomeX, Contract::OutcomeY);
     PlaySound(Sound::Coin1);
-    if (q) s.Money += q->Price + q->Deposit();
+    if (q) s.Money = SatAdd(SatAdd(s.Money, q->Price), q->Deposit());
     EndDeal(timer);
-    ++s.QuestsDone;
+    SatInc(s.QuestsDone);
     auto& message = messages_.ShowMessage(Contract::OutcomeMessageX, Contract::OutcomeMessageY,
                                           int(Contract::OutcomeMessageX), int(Contract::OutcomeMessageY) - 50,
                                           Contract::Completed);

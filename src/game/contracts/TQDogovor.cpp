@@ -36,11 +36,14 @@ void TQDogovor::DoMove(double) {
     else
         PublishHitRect();
     if (Accepted) SetColor(255, 210, 75, 255);
+    // Taken off once a second, the step empties the icon over its countdown
+    // (made before it is used, so a countdown just restarted fades by its
+    // own length from its first second).
+    FadeStep = FadeSeconds > 0 ? 255.0 / double(FadeSeconds) : 0.0;
     if (!formOpen && s.GameTicks % 60 == 0) {
         --SecondsLeft;
         FadeAlpha -= FadeStep;
     }
-    FadeStep = FadeSeconds > 0 ? 255.0 / (double(FadeSeconds) * 60.0) : 0.0;
     if (FadeAlpha <= 0) FadeAlpha = 0;
     SetAlpha(std::uint8_t(std::lrint(FadeAlpha > 255 ? 255 : FadeAlpha)));
     if (SecondsLeft <= 0) {

@@ -4,6 +4,7 @@
 #include "game/contracts/ContractController.h"
 #include "game/contracts/TQDogovor.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/FontList.h"
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
@@ -39,7 +40,7 @@ TQForm::TQForm(TSprite* parent, GameServices& services, ContractController& cont
     const int width = image ? image->patternWidth : kWidth;
     X = std::nearbyint(512.0f - float(width) / 2.0f);
     Y = 60;
-    SetZ(services.State.TopZ + 15);
+    SetZ(SatAdd(services.State.TopZ, 15));
     Group = Group::Field;
     QuestIndex = icon.QuestIndex;
     SlotIndex = icon.SlotIndex;

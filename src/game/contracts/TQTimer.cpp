@@ -4,6 +4,7 @@
 #include "game/contracts/ContractController.h"
 #include "game/contracts/TQuest.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
 
@@ -25,10 +26,10 @@ bool TQTimer::CountMissing() {
     const auto& stock = svc_.State.Stock;
     const bool second = q->Product2 != 0;
     // One product asked twice counts once against its stock.
-    const int need1 = q->Amount1 + (second && q->Product2 == q->Product1 ? q->Amount2 : 0);
-    Missing1 = std::max(0, need1 - stock[q->Product1]);
+    const int need1 = SatAdd(q->Amount1, second && q->Product2 == q->Product1 ? q->Amount2 : 0);
+    Missing1 = std::max(0, SatSub(need1, stock[q->Product1]));
     if (!second) return Missing1 == 0;
-    Missing2 = std::max(0, q->Amount2 - stock[q->Product2]);
+    Missing2 = std::max(0, SatSub(q->Amount2, stock[q->Product2]));
     return Missing1 == 0 && Missing2 == 0;
 }
 
@@ -42,8 +43,8 @@ void TQTimer::DoMove(double) {
     // still count.
     const bool cancelled = !s.QuestActive;
     if (q && !cancelled && CountMissing()) {
-        s.Stock[q->Product1] -= q->Amount1;
-        if (q->Product2 != 0) s.Stock[q->Product2] -= q->Amount2;
+        SatDec(s.Stock[q->Product1], q->Amount1);
+        if (q->Product2 != 0) SatDec(s.Stock[q->Product2], q->Amount2);
         contracts_.CompleteDeal(*this);
     } else if (!q || cancelled || SecondsLeft <= 0) {
         contracts_.FailDeal(*this);

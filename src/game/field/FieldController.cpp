@@ -14,6 +14,7 @@
 #include "game/screens/ScreenController.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +57,12 @@ TBag& FieldController::AddBag(BagKind kind, float x, float y, int z) {
     return svc_.Scene.Create<TUdobBig>(svc_, *this, x, y, z);
 }
 
+int FieldController::BagCount(BagKind kind) const {
+    int count = 0;
+    for (const TBag* bag : svc_.Scene.All<TBag>()) count += !bag->Dead() && bag->Bag() == kind;
+    return count;
+}
+
 void FieldController::Tick() {
     GameState& s = svc_.State;
     CountStock();
@@ -65,8 +72,8 @@ void FieldController::Tick() {
 
 void FieldController::CountStock() {
     GameState& s = svc_.State;
-    int total = 0;
-    for (int v : s.Stock) total += v;
+    std::int32_t total = 0;
+    for (std::int32_t v : s.Stock) SatInc(total, v);
     s.StockTotal = total;
 }
 

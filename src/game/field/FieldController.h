@@ -51,6 +51,11 @@ public:
     TBag* FirstBagInHand() const;
     // A bought bag, on the shelf at (x, y).
     TBag& AddBag(BagKind kind, float x, float y, int z);
+    // The most bags of one kind the farm holds: as many as a saved game
+    // keeps, so that no bag the player paid for is lost on saving.
+    static constexpr int kMaxBagsOfAKind = 200;
+    // The bags of this kind on the farm, on the shelves or in hand.
+    int BagCount(BagKind kind) const;
 
     // The world's step for the field: the warehouse total on every tick,
     // the creatures while the field is shown, the disasters on any screen

@@ -7,6 +7,12 @@ namespace zelgara {
 LevelledObject::LevelledObject(TSprite* parent, GameServices& services, FieldController& field, Color hoverTint)
     : TSpriteEx(parent), svc_(services), field_(field), hoverTint_(hoverTint) {}
 
+void LevelledObject::RaiseLevel() {
+    if (Level >= 3) return;
+    Level = std::uint8_t(ClampedLevel() + 1);
+    ApplyLevel();
+}
+
 void LevelledObject::OnMouseEnter() {
     SetColor(hoverTint_.r, hoverTint_.g, hoverTint_.b, hoverTint_.a);
     ShowInfo = true;

@@ -2,7 +2,11 @@
 
 #include "game/GameServices.h"
 #include "game/field/FieldController.h"
+#include "game/messages/MessageController.h"
+#include "game/messages/TGameMessage.h"
 #include "game/screens/ScreenController.h"
+#include "game/screens/TShopMenu.h"
+#include "game/state/Saturating.h"
 #include "scene/TSpriteEngine.h"
 
 #include <cmath>
@@ -35,6 +39,8 @@ const ShopSlot kShop[] = {
 }  // namespace
 
 const BagInfo& InfoOf(BagKind kind) { return kBags[int(kind)]; }
+
+const char* const kNoRoomForBags = "Больше мешков не поместится!";
 
 TBag::TBag(TSprite* parent, GameServices& services, FieldController& field, BagKind kind, float x, float y, int z)
     : TAnimatedSprite(parent), svc_(services), field_(field), kind_(kind) {
@@ -137,11 +143,20 @@ void TShopItem::OnLMouseDown() {
     // One purchase per opening: a second click in the same moment finds the
     // menu already closing.
     if (s.Money < info.price || Dead()) return;
-    s.TopZ += 1;
+    if (screens_.Field().BagCount(kind_) >= FieldController::kMaxBagsOfAKind) {
+        // Rising out of the top of the shop, ringed to read over the shelf
+        // of bags behind it.
+        const TShopMenu* menu = screens_.ShopMenu.Get();
+        const float top = (menu ? menu->Y : Y) - 14;
+        TGameMessage& message = screens_.Messages().ShowMessage(X, top, int(X), int(top) - 40, kNoRoomForBags);
+        message.OutlineColor = {74, 44, 23, 255};
+        return;
+    }
+    SatInc(s.TopZ);
     const float x = float(svc_.RandomRange(125, 220));
     const float y = float(svc_.RandomRange(220, 420));
     screens_.Field().AddBag(kind_, x, y, s.TopZ);
-    s.Money -= info.price;
+    SatDec(s.Money, info.price);
     s.ShopMenuOpen = !s.ShopMenuOpen;
     screens_.ShopMenuHide();
 }

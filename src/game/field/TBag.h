@@ -21,6 +21,8 @@ struct BagInfo {
     const char* sowImage;  // the bag tipping over a plot
 };
 const BagInfo& InfoOf(BagKind kind);
+// The shop's refusal once the farm holds as many bags of a kind as it can.
+extern const char* const kNoRoomForBags;
 
 // A bag of seeds or fertiliser: lies on a shelf, follows the pointer while
 // in hand, loses a use per plot and vanishes when empty.

@@ -1,6 +1,7 @@
 #include "game/field/TCreatures.h"
 
 #include "game/GameServices.h"
+#include "game/state/Saturating.h"
 #include "platform/GameRandom.h"
 #include "platform/Rounding.h"
 
@@ -30,7 +31,7 @@ void TSuslik::DoMove(double moveCount) {
 }
 
 TButterfly::TButterfly(TSprite* parent, GameServices& services)
-    : TCreature(parent, services, "butterfly.image", 10, 18, 15, services.State.TopZ + 50) {
+    : TCreature(parent, services, "butterfly.image", 10, 18, 15, SatAdd(services.State.TopZ, 50)) {
     SetDrawMode(1);
     ScaleX = ScaleY = 0.8f;
     GameRandom& random = services.Random;
@@ -64,7 +65,8 @@ void TButterfly::Fields(FieldVisitor& out) {
     out.Field("TargetY", TargetY);
 }
 
-TBee::TBee(TSprite* parent, GameServices& services) : TCreature(parent, services, "bee.image", 4, 39, 26, services.State.TopZ + 50) {
+TBee::TBee(TSprite* parent, GameServices& services)
+    : TCreature(parent, services, "bee.image", 4, 39, 26, SatAdd(services.State.TopZ, 50)) {
     SetDrawMode(1);
     ScaleX = ScaleY = 0.5f;
     GameRandom& random = services.Random;

@@ -8,6 +8,7 @@
 #include "game/field/TSborka.h"
 #include "game/field/TSemena.h"
 #include "game/field/TUdob.h"
+#include "game/state/Saturating.h"
 #include "scene/TSpriteEngine.h"
 #include "platform/Rounding.h"
 
@@ -147,7 +148,7 @@ void TPole::DoMove(double) {
         }
         if (reaped) {
             s.ScytheLoad += 1;
-            s.WheatHarvested += 1;
+            SatInc(s.WheatHarvested);
             if (s.CurrentTool == 2) svc_.Host.SetCursor(field_.SborLevel() * 10 + s.ScytheLoad);
         }
         reap->Done = false;

@@ -1,6 +1,7 @@
 #include "game/field/TPshenica.h"
 
 #include "game/GameServices.h"
+#include "game/state/Saturating.h"
 
 namespace zelgara {
 
@@ -37,7 +38,7 @@ void TPshenica::DoMove(double moveCount) {
     PublishHitRect();
     if (Ripe || Stage >= 5) return;
     const GameState& s = svc_.State;
-    if (s.GameTicks < StageStart + kTicksPerStage) return;
+    if (s.GameTicks < SatAdd(StageStart, kTicksPerStage)) return;
     ++Stage;
     StageStart = s.GameTicks;
     const StageLook& look = kStages[Stage];

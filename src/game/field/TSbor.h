@@ -13,6 +13,10 @@ public:
     void DoDraw() override;
     void OnLMouseDown() override;
     const char* ClassName() const override { return "TSbor"; }
+    int UpgradePrice() const override;
+
+protected:
+    void ApplyLevel() override;
 };
 
 }  // namespace zelgara

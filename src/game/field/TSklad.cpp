@@ -4,11 +4,13 @@
 #include "game/field/FieldController.h"
 #include "game/messages/MessageController.h"
 #include "game/messages/TGameMessage.h"
+#include "game/state/Saturating.h"
 #include "particles/TXParticleManager.h"
 #include "platform/Image.h"
 #include "scene/TSpriteEngine.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -35,14 +37,20 @@ TSklad::TSklad(TSprite* parent, GameServices& services, FieldController& field)
 }
 
 void TSklad::DoMove(double) {
-    GameState& s = svc_.State;
     PublishHitRect();
-    SetZ(s.ParticleLayerZ);
+    SetZ(svc_.State.ParticleLayerZ);
+    ApplyLevel();
+}
+
+void TSklad::ApplyLevel() {
+    GameState& s = svc_.State;
     const int level = ClampedLevel();
     if (ImageName() != kImages[level]) SetImageName(kImages[level]);
     s.SkladCapacity = kCapacity[level];
     if (level < 3) s.SkladUpgradePrice = kPrice[level];
 }
+
+int TSklad::UpgradePrice() const { return kPrice[std::min(ClampedLevel(), 2)]; }
 
 void TSklad::DoDraw() {
     TSpriteEx::DoDraw();
@@ -63,7 +71,7 @@ void TSklad::OnLMouseDown() {
             if (s.ScytheLoad > 0) {
                 const int free = s.SkladCapacity - s.StockTotal;
                 const int moved = free < s.ScytheLoad ? free : s.ScytheLoad;
-                s.Stock[0] += moved;
+                SatInc(s.Stock[0], moved);
                 s.ScytheLoad -= moved;
                 svc_.SpawnEffect("sklad", X + float(Width) / 3 * 2, Y + float(Height) - 17);
             }

@@ -17,6 +17,10 @@ public:
     void DoDraw() override;
     void OnLMouseDown() override;
     const char* ClassName() const override { return "TSklad"; }
+    int UpgradePrice() const override;
+
+protected:
+    void ApplyLevel() override;
 };
 
 // The warehouse's fill bar: a frame and a strip scaled to the fill.

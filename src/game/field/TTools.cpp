@@ -4,6 +4,7 @@
 #include "game/field/TObrab.h"
 #include "game/field/TSbor.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zelgara {
@@ -33,11 +34,17 @@ TObrab::TObrab(TSprite* parent, GameServices& services, FieldController& field)
 
 void TObrab::DoMove(double) {
     PublishHitRect();
+    ApplyLevel();
+}
+
+void TObrab::ApplyLevel() {
     const int level = ClampedLevel();
     if (ImageName() != kObrabImages[level]) SetImageName(kObrabImages[level]);
     svc_.State.TillTime = kTillTime[level];
     if (level < 3) svc_.State.ObrabUpgradePrice = kObrabPrice[level];
 }
+
+int TObrab::UpgradePrice() const { return kObrabPrice[std::min(ClampedLevel(), 2)]; }
 
 void TObrab::DoDraw() {
     TSpriteEx::DoDraw();
@@ -65,6 +72,12 @@ TSbor::TSbor(TSprite* parent, GameServices& services, FieldController& field)
 
 void TSbor::DoMove(double) {
     PublishHitRect();
+    ApplyLevel();
+}
+
+int TSbor::UpgradePrice() const { return kSborPrice[std::min(ClampedLevel(), 2)]; }
+
+void TSbor::ApplyLevel() {
     const int level = ClampedLevel();
     if (ImageName() != kSborImages[level]) SetImageName(kSborImages[level]);
     GameState& s = svc_.State;

@@ -3,6 +3,7 @@
 #include "game/GameServices.h"
 #include "game/field/TCreatures.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "platform/Rounding.h"
 
 #include <string>
@@ -170,13 +171,17 @@ void TRCell::DoMove(double) {
                             static_cast<TSpriteEx*>(ButtonAll.Get()), static_cast<TSpriteEx*>(Spinner.Get())})
         if (part) part->Locked = false;
     StockShown = s.Stock[StockIndex()];
-    if (DemandPeriod > 0 && s.GameTicks % (DemandPeriod * 60) == 0) {
+    // The hidden demand holds for its own period, counted from its last
+    // draw, so a price that suits it stays right for half a minute at least.
+    if (!DemandDrawnTick) DemandDrawnTick = s.GameTicks;
+    if (IntervalElapsed(*DemandDrawnTick, DemandPeriod, s.GameTicks)) {
         Demand = svc_.RandomRange(1, 35);
         DemandPeriod = svc_.RandomRange(30, 60);
+        DemandDrawnTick = s.GameTicks;
     }
     UpdateMood();
     if (OnSale == 0) LastSaleTick = s.GameTicks;
-    if (OnSale > 0 && s.GameTicks >= LastSaleTick + std::int64_t(SaleInterval) * 60) Sell();
+    if (OnSale > 0 && IntervalElapsed(LastSaleTick, SaleInterval, s.GameTicks)) Sell();
 }
 
 void TRCell::UpdateMood() {
@@ -202,7 +207,7 @@ void TRCell::Sell() {
     GameState& s = svc_.State;
     const int price = Price();
     OnSale -= 1;
-    s.Money += price;
+    SatInc(s.Money, price);
     LastSaleTick = s.GameTicks;
     svc_.Scene.Create<TCoin>(svc_, price);
     svc_.Host.PlaySound(Sound::Coin2, false);
@@ -216,16 +221,16 @@ void TRCell::OnLMouseDown() {
     const int cx = Engine().CursorX(), cy = Engine().CursorY();
     bool moved = false;
     if (Inside(cx, cy, X + 98, Y, X + 138, Y + 50)) {
-        stock -= 1;
-        OnSale += 1;
+        SatDec(stock);
+        SatInc(OnSale);
         moved = true;
     } else if (Inside(cx, cy, X + 138, Y, X + 178, Y + 50)) {
         const int n = stock >= 10 ? 10 : stock;
-        OnSale += n;
-        stock -= n;
+        SatInc(OnSale, n);
+        SatDec(stock, n);
         moved = true;
     } else if (Inside(cx, cy, X + 178, Y, X + 218, Y + 50)) {
-        OnSale += stock;
+        SatInc(OnSale, stock);
         stock = 0;
         moved = true;
     }
@@ -252,6 +257,7 @@ void TRCell::Fields(FieldVisitor& out) {
     out.Field("SaleInterval", SaleInterval);
     out.Field("LastSaleTick", LastSaleTick);
     out.Field("DemandPeriod", DemandPeriod);
+    out.Constant("DemandDrawnTick", DemandDrawnTick.value_or(-1));
     out.Constant("Price", Price());
 }
 

@@ -4,6 +4,7 @@
 #include "scene/TSpriteEx.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace zelgara {
 
@@ -82,6 +83,10 @@ public:
     int SaleInterval = 1;  // seconds
     std::int64_t LastSaleTick = 0;
     std::int64_t DemandPeriod = 1;  // seconds
+    // GameTicks when Demand was last drawn; unknown until the stall's first
+    // open tick (a stall just made, unlocked or continued from a saved game,
+    // whose record keeps no such tick), which starts the period afresh.
+    std::optional<std::int64_t> DemandDrawnTick;
 
     // The stall's parts, made with it (see MarketController::CellsCreate).
     SpriteRef<TProduction> Icon;

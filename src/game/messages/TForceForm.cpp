@@ -2,6 +2,7 @@
 
 #include "game/GameServices.h"
 #include "game/state/GameTexts.h"
+#include "game/state/Saturating.h"
 #include "platform/FontList.h"
 #include "platform/TextLayout.h"
 #include "scene/TSpriteEngine.h"
@@ -14,7 +15,7 @@ TForceForm::TForceForm(TSprite* parent, GameServices& services) : TSpriteEx(pare
     Height = 333;
     X = 100;
     Y = 54;
-    SetZ(services.State.TopZ + 10);
+    SetZ(SatAdd(services.State.TopZ, 10));
 }
 
 void TForceForm::DoDraw() {

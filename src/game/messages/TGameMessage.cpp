@@ -1,6 +1,7 @@
 #include "game/messages/TGameMessage.h"
 
 #include "game/GameServices.h"
+#include "game/state/Saturating.h"
 #include "platform/Rounding.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace zelgara {
 
 TGameMessage::TGameMessage(TSprite* parent, GameServices& services) : TSpriteEx(parent), svc_(services) {
     SetImageName("nill");
-    SetZ(services.State.TopZ + 100);
+    SetZ(SatAdd(services.State.TopZ, 100));
 }
 
 void TGameMessage::DoMove(double) {

@@ -9,6 +9,7 @@
 #include "game/production/TUpgrade.h"
 #include "game/screens/ScreenController.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 namespace zelgara {
 
@@ -96,7 +97,7 @@ void ProductionController::LoadUnit(TIndikator& line) {
     const int input = line.Input();
     if (s.Stock[input] >= 1 && line.Queue() < line.Capacity()) {
         line.SetQueue(line.Queue() + 1);
-        s.Stock[input] -= 1;
+        SatDec(s.Stock[input]);
     }
 }
 
@@ -107,7 +108,7 @@ void ProductionController::UnloadUnit(TIndikator& line) {
     // on time; taking the last one back stops the line without output.
     if (line.Queue() >= 1) {
         line.SetQueue(line.Queue() - 1);
-        s.Stock[line.Input()] += 1;
+        SatInc(s.Stock[line.Input()]);
     }
 }
 
@@ -139,8 +140,8 @@ void ProductionController::BuildButtonsFree() {
 void ProductionController::BuyBuilding(int kind) {
     GameState& s = svc_.State;
     const BuildingInfo& info = BuildingOf(kind);
-    if (!(s.*info.built) && !GetBuilding(kind) && s.Money - info.price >= 0) {
-        s.Money -= info.price;
+    if (!(s.*info.built) && !GetBuilding(kind) && s.Money >= info.price) {
+        SatDec(s.Money, info.price);
         s.*info.built = true;
         s.GameStage = 2;
         CreateBuilding(kind, 1);

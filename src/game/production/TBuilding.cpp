@@ -4,6 +4,7 @@
 #include "game/production/ProductionLines.h"
 #include "game/production/TIndikator.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 #include <array>
 #include <string>
@@ -55,7 +56,7 @@ void TBuilding::ApplyLevel() {
         const LineInfo& line = LineOf(Kind, k);
         if (!LineExists(line, level)) continue;
         s.*line.timeVar = line.time[level - 1];
-        if (TIndikator* widget = Line(k)) widget->OutIco->Capacity = line.capacity[level - 1];
+        if (TIndikator* widget = Line(k)) widget->SetCapacity(line.capacity[level - 1]);
     }
     // At the top level the price keeps its last value: nothing is left to buy.
     if (level < 3) s.*info.upgradePriceVar = info.upgradePrice[level - 1];
@@ -120,8 +121,8 @@ void TBuilding::RunLine(TIndikator& line, int k) {
         // The next unit starts on the following tick.
         line.Running = false;
         line.SetQueue(line.Queue() - 1);
-        s.Stock[info.output] += 1;
-        s.*Info().counter += 1;
+        SatInc(s.Stock[info.output]);
+        SatInc(s.*Info().counter);
     }
 }
 

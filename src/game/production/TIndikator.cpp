@@ -96,7 +96,7 @@ TIndikator::TIndikator(TSprite* parent, GameServices& services, ProductionContro
     OutIco = &scene.CreateUnder<TIndIco>(this, services, production, *this);
     OutIco->SetImageName(ProductIcon(info.output));
     OutIco->Kind = code + 100;
-    OutIco->Capacity = 4;
+    SetCapacity(4);
     BarFrame = &MakePart(*this, "indikator.frame", 99, 19);
     BarStrip = &MakePart(*this, "indikator.strip", 2, 10);
     BarStrip->ScaleX = 47.5f;
@@ -110,6 +110,14 @@ TIndikator::TIndikator(TSprite* parent, GameServices& services, ProductionContro
 }
 
 int TIndikator::Line() const { return LineOf(Kind).line; }
+
+double TIndikator::StepFor(int capacity) { return capacity > 0 ? RoundCents(1.0 / capacity) : 0; }
+
+void TIndikator::SetCapacity(int capacity) {
+    OutIco->Capacity = capacity;
+    FillStep = StepFor(capacity);
+    Fill = Queue() * FillStep;
+}
 int TIndikator::Input() const { return LineOf(Kind).input; }
 int TIndikator::Output() const { return LineOf(Kind).output; }
 
@@ -132,7 +140,7 @@ void TIndikator::DoMove(double) {
     // The bar fills in whole units of the queue: snap to the next step so
     // that rounding never shows a part of a unit.
     const int capacity = Capacity();
-    FillStep = capacity > 0 ? RoundCents(1.0 / capacity) : 0;
+    FillStep = StepFor(capacity);
     FillShown = RoundCents(Fill);
     for (int l = 0; l < capacity; ++l) {
         if (double(l) * FillStep < FillShown && FillShown <= double(l + 1) * FillStep) {

@@ -68,6 +68,11 @@ public:
     int Queue() const { return OutIco->Count; }
     void SetQueue(int units) { OutIco->Count = std::uint16_t(units); }
     int Capacity() const { return OutIco->Capacity; }
+    // A new capacity, and with it the bar's step (and the fill of the queue
+    // as it stands): the two never disagree, not even for one tick.
+    void SetCapacity(int capacity);
+    // One unit's share of the bar for this capacity, in the bar's cents.
+    static double StepFor(int capacity);
 
     void DoMove(double moveCount) override;
     const char* ClassName() const override { return "TIndikator"; }

@@ -1,6 +1,7 @@
 #include "game/production/TProdList.h"
 
 #include "game/GameServices.h"
+#include "game/state/Saturating.h"
 #include "scene/TSpriteEngine.h"
 
 #include <string>
@@ -41,7 +42,7 @@ TProdList::TProdList(TSprite* parent, GameServices& services) : TSpriteEx(parent
     Width = 132;
     Height = 389;
     Group = "pole";
-    SetZ(services.State.TopZ + 55);
+    SetZ(SatAdd(services.State.TopZ, 55));
     X = -120;
     Y = 80;
 }

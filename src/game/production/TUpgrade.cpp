@@ -10,6 +10,7 @@
 #include "game/field/TObrab.h"
 #include "game/field/TSbor.h"
 #include "game/field/TSklad.h"
+#include "game/state/Saturating.h"
 
 #include <string>
 
@@ -54,12 +55,26 @@ int TUpgrade::TargetLevel() const {
     }
 }
 
+LevelledObject* TUpgrade::TargetTool() const {
+    switch (Kind) {
+        case Warehouse: return field_.Sklad.Get();
+        case Hoe: return field_.Obrab.Get();
+        case Scythe: return field_.Sbor.Get();
+        default: return nullptr;
+    }
+}
+
 int TUpgrade::Price() const {
     const GameState& s = svc_.State;
     switch (Kind) {
-        case Warehouse: return s.SkladUpgradePrice;
-        case Hoe: return s.ObrabUpgradePrice;
-        case Scythe: return s.SborUpgradePrice;
+        case Warehouse:
+        case Hoe:
+        case Scythe: {
+            // From the tool's level itself, which a purchase raises at once:
+            // a second click in the same frame pays the next level's price.
+            const LevelledObject* tool = TargetTool();
+            return tool ? tool->UpgradePrice() : 0;
+        }
         case Field: return s.PoleUpgradePrice;
         case Elevator:
         case Melnica:
@@ -91,20 +106,21 @@ void TUpgrade::OnLMouseDown() {
     const int level = TargetLevel();
     // Two quick clicks may arrive before the button removes itself: a target
     // at its top level is never raised again.
-    if (level >= 1 && level < 3 && s.Money - Price() >= 0 && !Dead()) {
+    if (level >= 1 && level < 3 && s.Money >= Price() && !Dead()) {
         switch (Kind) {
             case Warehouse:
             case Hoe:
-            case Scythe:
-                s.Money -= Price();
-                if (Kind == Warehouse) field_.Sklad->Level += 1;
-                if (Kind == Hoe) field_.Obrab->Level += 1;
-                if (Kind == Scythe) field_.Sbor->Level += 1;
+            case Scythe: {
+                LevelledObject* tool = TargetTool();
+                if (!tool) break;
+                SatDec(s.Money, Price());
+                tool->RaiseLevel();
                 PlayUpgradeSound();
-                s.UpgradesDone += 1;
+                SatInc(s.UpgradesDone);
                 break;
+            }
             case Field:
-                s.Money -= Price();
+                SatDec(s.Money, Price());
                 if (level == 1) {
                     s.PoleLevel = 2;
                     field_.PoleCreate2();
@@ -115,16 +131,16 @@ void TUpgrade::OnLMouseDown() {
                     PlayUpgradeSound();
                     field_.PoleCreate3();
                 }
-                s.UpgradesDone += 1;
+                SatInc(s.UpgradesDone);
                 break;
             case Elevator:
             case Melnica:
             case Pekarnya:
             case Makaron:
-                s.Money -= Price();
+                SatDec(s.Money, Price());
                 production_->UpgradeBuilding(*TargetBuilding());
                 PlayUpgradeSound();
-                s.UpgradesDone += 1;
+                SatInc(s.UpgradesDone);
                 break;
             default:
                 break;

@@ -7,6 +7,7 @@ namespace zelgara {
 struct GameServices;
 class FieldController;
 class ProductionController;
+class LevelledObject;
 class TBuilding;
 
 // An upgrade button: raises its target (warehouse, hoe, scythe, field or a
@@ -33,6 +34,8 @@ public:
     int Price() const;
     // The building a button of kinds 5-8 raises, or nullptr.
     TBuilding* TargetBuilding() const;
+    // The warehouse, hoe or scythe a button of kinds 1-3 raises, or nullptr.
+    LevelledObject* TargetTool() const;
 
 private:
     void PlayUpgradeSound();

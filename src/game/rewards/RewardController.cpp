@@ -5,6 +5,7 @@
 #include "game/screens/ScreenController.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 #include "particles/TXParticleManager.h"
 #include "particles/TXParticleSystem.h"
 #include "platform/Image.h"
@@ -98,7 +99,7 @@ void RewardController::ShowReward(int n) {
     if (!Valid(n)) return;
     GameState& s = svc_.State;
     s.RewardGot[n] = true;
-    s.RewardsCount += 1;
+    SatInc(s.RewardsCount);
     ShowRewardWindow(n);
 }
 
@@ -125,7 +126,7 @@ void RewardController::ShowRewardWindow(int n) {
     TRewardWindow& window = svc_.Scene.Create<TRewardWindow>(svc_, *this);
     window.X = 512 - 232;
     window.Y = 100;
-    window.SetZ(s.TopZ + 20);
+    window.SetZ(SatAdd(s.TopZ, 20));
     window.RewardIndex = n;
     TSpriteEx& picture = svc_.Scene.Create<TSpriteEx>();
     picture.SetZ(window.Z() + 1);

@@ -102,7 +102,13 @@ TReward::TReward(TSprite* parent, RewardController& rewards, int n) : TSpriteEx(
     Group = Group::Rewards;
 }
 
-void TReward::OnLMouseDown() { rewards_.ShowRewardWindow(RewardIndex); }
+void TReward::OnLMouseDown() {
+    // The first click of a frame opens the window and takes the gallery
+    // away; its icons live until the next tick, and a second click in the
+    // same frame must not open a second window over the first.
+    if (Dead() || rewards_.Services().State.RewardWindowOpen) return;
+    rewards_.ShowRewardWindow(RewardIndex);
+}
 
 void TReward::Fields(FieldVisitor& out) {
     TSpriteEx::Fields(out);

@@ -11,6 +11,7 @@
 #include "game/screens/TLogo.h"
 #include "game/screens/TShopMenu.h"
 #include "game/state/GameIds.h"
+#include "game/state/Saturating.h"
 
 namespace zelgara {
 
@@ -98,13 +99,27 @@ void ScreenController::LeaveRewardsScreen() {
     ShowGroup(Group::Field);
 }
 
+void ScreenController::LeaveGame() {
+    GameState& s = svc_.State;
+    // The menus and the reward window go with the game's objects; a game
+    // continued later starts with them closed, so the first click on a shop
+    // button opens its menu.
+    s.ShopMenuOpen = false;
+    s.BuildMenuOpen = false;
+    s.RewardWindowOpen = false;
+    ShopMenu.Reset();
+    ShopBuildMenu.Reset();
+    for (auto& item : shopItems_) item.Reset();
+}
+
 void ScreenController::ShopMenuShow() {
     GameState& s = svc_.State;
-    s.TopZ += 1;
+    SatInc(s.TopZ);
     auto& menu = svc_.Scene.Create<TShopMenu>(svc_, *this, TShopMenu::SeedShop);
     menu.SetZ(s.TopZ);
     ShopMenu = &menu;
-    for (int i = 0; i < 4; ++i) shopItems_[i] = &svc_.Scene.Create<TShopItem>(svc_, *this, BagKind(i), s.TopZ + 1);
+    for (int i = 0; i < 4; ++i)
+        shopItems_[i] = &svc_.Scene.Create<TShopItem>(svc_, *this, BagKind(i), SatAdd(s.TopZ, 1));
     // The menu covers the hoe.
     if (TObrab* hoe = field_.Obrab.Get()) hoe->Visible = false;
 }

@@ -52,6 +52,9 @@ public:
     void HideRewardsGallery();
     // Escape or the options button on a game screen: pause and open the options.
     void OpenOptions();
+    // The game is left for the main menu (its objects are dying): nothing
+    // it had open stays marked open.
+    void LeaveGame();
 
     // One tick of the fade between screens: 9 ticks to black, 9 back.
     void FadeStep();

@@ -2,8 +2,10 @@
 
 #include "game/contracts/TQuest.h"
 #include "game/state/IndexedArray.h"
+#include "game/state/Saturating.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -150,9 +152,13 @@ struct GameState {
 #undef ZELGARA_STATE_FIELD
 };
 
-// Due when start + seconds x 60 <= GameTicks (64-bit).
+// Due when start + seconds x 60 <= GameTicks (64-bit; a sum past the range
+// stays at its end, so a start far in the future is simply never due).
 inline bool IntervalElapsed(std::int64_t startTick, std::int64_t seconds, std::int64_t gameTicks) {
-    return startTick + seconds * 60 <= gameTicks;
+    std::int64_t ticks = 0;
+    if (__builtin_mul_overflow(seconds, std::int64_t(60), &ticks))
+        ticks = seconds > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return SatAdd(startTick, ticks) <= gameTicks;
 }
 
 // Visits every variable by its name, in the order of the list above.

@@ -3,6 +3,7 @@
 #include "game/GameServices.h"
 #include "game/state/GameIds.h"
 #include "game/tutorial/TutorialController.h"
+#include "game/state/Saturating.h"
 #include "platform/BitmapFont.h"
 #include "platform/Canvas.h"
 #include "platform/FontList.h"
@@ -24,7 +25,7 @@ Ttutorial::Ttutorial(TSprite* parent, GameServices& services, TutorialController
     Height = kHeight;
     X = 150;
     Y = 150;
-    SetZ(services.State.TopZ + 10);
+    SetZ(SatAdd(services.State.TopZ, 10));
     Group = Group::Field;
     Visible = true;
     MirrorX = false;

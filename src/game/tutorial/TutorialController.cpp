@@ -9,6 +9,7 @@
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
 #include "game/tutorial/Ttutorial.h"
+#include "game/state/Saturating.h"
 
 namespace zelgara {
 
@@ -260,7 +261,7 @@ void TutorialController::Advance(Ttutorial& hint, const StepRule& rule) {
     if (rule.mirrorX != Turn::Keep) hint.MirrorX = rule.mirrorX == Turn::On;
     if (rule.flipY != Turn::Keep) hint.FlipY = rule.flipY == Turn::On;
     if (rule.group) hint.Group = rule.group;
-    if (rule.zOverTop) hint.SetZ(s.TopZ + rule.zOverTop);
+    if (rule.zOverTop) hint.SetZ(SatAdd(s.TopZ, rule.zOverTop));
     SetButtons(rule.hideAfter, false);
     if (rule.offerContract) contracts_.AddDogovor();
     hint.Visible = rule.showAfter;

@@ -1,5 +1,7 @@
 #include "platform/null/NullAudioDevice.h"
 
+#include "platform/Mp3Length.h"
+
 #include <algorithm>
 
 namespace zelgara {
@@ -65,6 +67,7 @@ SoundHandle NullAudioDevice::Load(std::vector<std::uint8_t> bytes, AudioKind kin
     SoundState& s = sounds_[handle];
     s.kind = kind;
     s.bytes = std::move(bytes);
+    if (const auto mp3 = ReadMp3Length(s.bytes)) s.length = mp3->Nanoseconds();
     call.sound = handle;
     return handle;
 }
@@ -83,11 +86,17 @@ bool NullAudioDevice::Play(SoundHandle sound, bool loop) {
     s->loop = loop;
     if (s->kind == AudioKind::Sample) {
         // A new voice each time; with all voices busy the oldest restarts.
-        s->voices = std::min(s->voices + 1, kSampleVoices);
+        if (s->positions.size() >= std::size_t(kSampleVoices)) s->positions.erase(s->positions.begin());
+        s->positions.push_back(0);
+        s->voices = int(s->positions.size());
         call.started = true;
     } else if (s->voices == 0) {
+        s->positions.assign(1, 0);
         s->voices = 1;
+        s->replayAt = -1;
         call.started = true;
+    } else {
+        s->replayAt = now_;
     }
     call.value = s->volume;
     return true;
@@ -95,7 +104,11 @@ bool NullAudioDevice::Play(SoundHandle sound, bool loop) {
 
 void NullAudioDevice::Stop(SoundHandle sound) {
     Record({Op::Stop, sound});
-    if (SoundState* s = Find(sound)) s->voices = 0;
+    if (SoundState* s = Find(sound)) {
+        s->voices = 0;
+        s->positions.clear();
+        s->replayAt = -1;
+    }
 }
 
 bool NullAudioDevice::SetVolume(SoundHandle sound, int volume) {
@@ -114,7 +127,11 @@ bool NullAudioDevice::IsPlaying(SoundHandle sound) const {
 
 void NullAudioDevice::StopAll() {
     Record({Op::StopAll});
-    for (auto& [handle, s] : sounds_) s.voices = 0;
+    for (auto& [handle, s] : sounds_) {
+        s.voices = 0;
+        s.positions.clear();
+        s.replayAt = -1;
+    }
 }
 
 void NullAudioDevice::EndPass(SoundHandle sound) {
@@ -122,10 +139,57 @@ void NullAudioDevice::EndPass(SoundHandle sound) {
     if (!s || s->voices == 0) return;
     if (s->loop) {
         ++s->passes;
+        for (auto& position : s->positions) position = 0;
         return;
     }
     s->voices = 0;
+    s->positions.clear();
+    s->replayAt = -1;
     ended_.push_back(sound);
+}
+
+void NullAudioDevice::SetLength(SoundHandle sound, std::int64_t nanoseconds) {
+    if (SoundState* s = Find(sound)) s->length = std::max<std::int64_t>(0, nanoseconds);
+}
+
+void NullAudioDevice::Advance(std::int64_t nanoseconds) {
+    if (nanoseconds <= 0) return;
+    now_ += nanoseconds;
+    for (auto& [handle, s] : sounds_) {
+        if (s.length <= 0 || s.voices == 0) continue;
+        for (std::size_t v = 0; v < s.positions.size();) {
+            std::int64_t& position = s.positions[v];
+            position += nanoseconds;
+            bool ended = false;
+            while (position >= s.length) {
+                const std::int64_t endedAt = now_ - (position - s.length);
+                const bool replayed = s.replayAt >= 0 && endedAt - s.replayAt <= kReplayGrace;
+                s.replayAt = -1;
+                if (s.loop) {
+                    // On from the beginning, as many passes as the time holds.
+                    s.passes += int(position / s.length);
+                    position %= s.length;
+                } else if (replayed) {
+                    // Played again just before its end: one more pass.
+                    ++s.passes;
+                    position -= s.length;
+                } else {
+                    ended = true;
+                    break;
+                }
+            }
+            if (ended)
+                s.positions.erase(s.positions.begin() + std::ptrdiff_t(v));
+            else
+                ++v;
+        }
+        if (s.positions.empty()) {
+            s.voices = 0;
+            ended_.push_back(handle);
+        } else {
+            s.voices = int(s.positions.size());
+        }
+    }
 }
 
 void NullAudioDevice::Update() {

@@ -2,6 +2,7 @@
 
 #include "platform/AudioDevice.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -10,8 +11,11 @@ namespace zelgara {
 
 // An audio device without output. It keeps the playback state of every
 // sound the way a real device would and records every call, so that tests
-// and the headless sim can see what was played, stopped and set. Nothing
-// ever ends by itself: EndPass() stands in for a sound reaching its end.
+// and the headless sim can see what was played, stopped and set. Time moves
+// only when told (Advance): a sound whose length is known (an MP3 file, as
+// the game's sounds are) then ends when a real device would end it; one
+// whose length is not known never ends by itself. EndPass() stands in for a
+// sound reaching its end at any moment.
 class NullAudioDevice : public AudioDevice {
 public:
     enum class Op { Open, Close, Load, Free, Play, Stop, SetVolume, StopAll };
@@ -31,7 +35,17 @@ public:
         bool loop = false;
         int voices = 0;  // sounding voices: 0 or 1 for a stream, up to kSampleVoices for a sample
         int passes = 0;  // times it started again from the beginning by looping
+        std::int64_t length = 0;  // nanoseconds one pass lasts; 0 when not known
+        // How far each sounding voice has played (nanoseconds), oldest first.
+        std::vector<std::int64_t> positions;
+        // The device's time of the last play that let a sounding stream go
+        // on, or -1: played again just before its end, it runs on into a new
+        // pass, as the real device lets it.
+        std::int64_t replayAt = -1;
     };
+
+    // A stream played again this close to its end runs on into a new pass.
+    static constexpr std::int64_t kReplayGrace = 150'000'000;
 
     NullAudioDevice();
 
@@ -57,6 +71,13 @@ public:
     // again from its beginning; any other stops, and its end notice waits
     // for Update().
     void EndPass(SoundHandle sound);
+    // Time passes: every sounding voice of a sound with a known length plays
+    // on, and those that reach their end end as above.
+    void Advance(std::int64_t nanoseconds);
+    // The length of one pass (0: never ends by itself); loading sets it for
+    // MPEG audio.
+    void SetLength(SoundHandle sound, std::int64_t nanoseconds);
+    std::int64_t Now() const { return now_; }
     void SetLoadedVersion(AudioVersion version) { library_.loaded = version; }
     void SetOpenFails(bool fails) { openFails_ = fails; }
     // Loads fail with this error until it is cleared with AudioError::None.
@@ -85,6 +106,7 @@ private:
     std::vector<Call> calls_;
     Call scratch_{Op::Open};
     SoundHandle next_ = 1;
+    std::int64_t now_ = 0;
     int frequency_ = 0;
     bool open_ = false;
     bool record_ = true;
