@@ -3,13 +3,13 @@
 #include "app/TChangePlayer.h"
 #include "app/TLoading.h"
 #include "app/TMainMenuBtn.h"
-#include "game/messages/TGameMessage.h"
 #include "game/screens/TGameBtn.h"
 #include "game/state/GameIds.h"
 #include "gui/ACtrlButtons.h"
 #include "gui/ACtrlCheckBoxes.h"
 #include "gui/ACtrlEditBoxes.h"
 #include "gui/ACtrlForms.h"
+#include "gui/ACtrlLabels.h"
 #include "gui/ACtrlListBoxes.h"
 #include "gui/ACtrlSliders.h"
 #include "gui/layout/LayoutFile.h"
@@ -40,9 +40,12 @@ constexpr int kCursorNumbers[] = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 20, 21
 
 constexpr const char* kMusic = Sound::Music;
 
-// Where the player dialogs' floating messages start and where they drift.
-constexpr float kMessageX = 340, kMessageY = 50;
-constexpr int kMessageTargetX = 340, kMessageTargetY = 10;
+// A text of the game with "%s" filled in.
+std::string Formatted(const char* pattern, const std::string& value) {
+    std::string text = pattern;
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
 
 template <class T>
 T* Need(T* control, const char* form, const char* name) {
@@ -203,6 +206,10 @@ void TfrmMain::CreateDialogEngines() {
     dlg_.options = Need(oe.FindForm("frmOptions"), nullptr, "frmOptions");
     dlg_.select = Need(ue.FindForm("frmSelect"), nullptr, "frmSelect");
     dlg_.add = Need(ue.FindForm("frmAdd"), nullptr, "frmAdd");
+    dlg_.confirm = Need(ue.FindForm("frmConfirm"), nullptr, "frmConfirm");
+    dlg_.selectNote = Need(ue.FindLabel("frmSelect", "lblNote"), "frmSelect", "lblNote");
+    dlg_.addNote = Need(ue.FindLabel("frmAdd", "lblNote"), "frmAdd", "lblNote");
+    dlg_.question = Need(ue.FindLabel("frmConfirm", "lblQuestion"), "frmConfirm", "lblQuestion");
     dlg_.sounds = Need(se.FindSlider("frmSettings", "bar_sounds"), "frmSettings", "bar_sounds");
     dlg_.music = Need(se.FindSlider("frmSettings", "bar_music"), "frmSettings", "bar_music");
     dlg_.fullScreen = Need(se.FindCheckBox("frmSettings", "chk_fullscreen"), "frmSettings", "chk_fullscreen");
@@ -211,11 +218,11 @@ void TfrmMain::CreateDialogEngines() {
 
     // Hidden until asked for; the player dialogs centred, and only the
     // settings can be moved.
-    for (TAForm* f : {dlg_.options, dlg_.settings, dlg_.select, dlg_.add}) f->SetVisible(false);
+    for (TAForm* f : {dlg_.options, dlg_.settings, dlg_.select, dlg_.add, dlg_.confirm}) f->SetVisible(false);
     dlg_.settings->SetTop(230);
     const int width = Window::kWidth;
-    for (TAForm* f : {dlg_.select, dlg_.add}) f->SetLeft(width / 2 - f->Width() / 2);
-    for (TAForm* f : {dlg_.options, dlg_.add, dlg_.select}) f->CanMove = false;
+    for (TAForm* f : {dlg_.select, dlg_.add, dlg_.confirm}) f->SetLeft(width / 2 - f->Width() / 2);
+    for (TAForm* f : {dlg_.options, dlg_.add, dlg_.select, dlg_.confirm}) f->CanMove = false;
     const GameState& s = State();
     dlg_.sounds->SetPosition(s.SoundVolume);
     dlg_.music->SetPosition(s.MusicVolume);
@@ -239,6 +246,8 @@ void TfrmMain::CreateDialogEngines() {
         {ue, "frmSelect", "btnAdd", &TfrmMain::select_add_click},
         {ue, "frmAdd", "btnOk", &TfrmMain::select_add_ok_click},
         {ue, "frmAdd", "btnCancel", &TfrmMain::select_add_cancel_click},
+        {ue, "frmConfirm", "btnYes", &TfrmMain::delete_yes_click},
+        {ue, "frmConfirm", "btnNo", &TfrmMain::delete_no_click},
     };
     for (const Handler& h : handlers) {
         TAButton* b = Need(h.engine.FindButton(h.form, h.button), h.form, h.button);
@@ -249,6 +258,10 @@ void TfrmMain::CreateDialogEngines() {
     dlg_.newName->OnKeyDown = [this](TWControl&, Key& key, std::uint8_t shift) {
         if (key == Key::Enter && !(shift & kModAlt)) select_add_ok_click();
     };
+    // What the box shows is what the profile files can store: a character
+    // a name cannot hold is not taken, and the player is told which.
+    dlg_.newName->Accepts = IsNameCharacter;
+    dlg_.newName->OnRefuse = [this](TCustomAEditBox&, char32_t) { ShowDialogNote(*dlg_.addNote, kNoSuchCharacter); };
 }
 
 std::vector<const TCustomEngine*> TfrmMain::DialogEngines() const {
@@ -346,6 +359,7 @@ void TfrmMain::TimerTick() {
 
 void TfrmMain::ProcessTick() {
     GameState& s = State();
+    if (noteTicks_ > 0 && --noteTicks_ == 0) ClearDialogNotes();
     // The mouse arrives in window coordinates already: no origin to keep.
     // A device reset after the window came back.
     if (s.DeviceResetPending && s.GameTicks % 240 == 0) {
@@ -501,6 +515,7 @@ void TfrmMain::ShowOptionsDialog() { optionsEngine_->ShowForm(*dlg_.options, tru
 
 void TfrmMain::OpenPlayerSelect() {
     HideMainMenu();
+    ClearDialogNotes();
     selectUserEngine_->ShowForm(*dlg_.select, true);
     if (const auto names = ReadPlayerList()) dlg_.names->SetLines(*names);
     else platform_.ShowFatalError(kProfilesUnreadable);
@@ -512,15 +527,20 @@ void TfrmMain::OpenAddPlayer() {
     // Set before the box takes the focus, which selects it all: typing
     // replaces the suggestion.
     dlg_.newName->SetText(kNewPlayerName);
+    ClearDialogNotes();
     selectUserEngine_->ShowForm(*dlg_.add, true);
 }
 
-void TfrmMain::ShowProfileMessage(const char* text) {
-    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
-    // Over the menu's sky and banner: the big font, gold with a dark ring.
-    m.FontIndex = Font::Black18;
-    m.TextColor = {255, 233, 138, 255};
-    m.OutlineColor = {74, 44, 23, 255};
+void TfrmMain::ShowDialogNote(TALabel& note, const std::string& text) {
+    ClearDialogNotes();
+    note.SetText(text);
+    noteTicks_ = kNoteTicks;
+}
+
+void TfrmMain::ClearDialogNotes() {
+    for (TALabel* note : {dlg_.selectNote, dlg_.addNote})
+        if (note) note->SetText("");
+    noteTicks_ = 0;
 }
 
 void TfrmMain::SavePlayerList() {
@@ -600,7 +620,7 @@ void TfrmMain::select_ok_click() {
     const int index = dlg_.names->ItemIndex();
     if (index >= 0 && index < int(names.size())) s.PlayerName = ProfileName(names[std::size_t(index)]);
     if (s.PlayerName.empty()) {
-        ShowProfileMessage(kAddPlayerFirst);
+        ShowDialogNote(*dlg_.selectNote, kAddPlayerFirst);
         return;
     }
     SaveCurrentPlayer();
@@ -610,10 +630,27 @@ void TfrmMain::select_ok_click() {
 }
 
 void TfrmMain::select_delete_click() {
+    const std::vector<std::string>& names = dlg_.names->Lines();
+    const int index = dlg_.names->ItemIndex();
+    // The last player stays.
+    if (index < 0 || index >= int(names.size()) || names.size() < 2) return;
+    // A farm is lost for good: the player says yes first, to this name.
+    dlg_.question->SetText(Formatted(kDeleteQuestion, names[std::size_t(index)]));
+    ClearDialogNotes();
+    selectUserEngine_->ShowForm(*dlg_.confirm, true);
+}
+
+void TfrmMain::delete_no_click() {
+    selectUserEngine_->CloseForm(*dlg_.confirm);
+    selectUserEngine_->ShowForm(*dlg_.select, true);
+}
+
+void TfrmMain::delete_yes_click() {
+    selectUserEngine_->CloseForm(*dlg_.confirm);
+    selectUserEngine_->ShowForm(*dlg_.select, true);
     GameState& s = State();
     std::vector<std::string> names = dlg_.names->Lines();
     const int index = dlg_.names->ItemIndex();
-    // The last player stays.
     if (index < 0 || index >= int(names.size()) || names.size() < 2) return;
     const std::string name = names[std::size_t(index)];
     if (!DeleteSavedGame(name)) platform_.ShowFatalError(kProfilesUnwritable);
@@ -631,7 +668,7 @@ void TfrmMain::select_delete_click() {
 
 void TfrmMain::select_cancel_click() {
     if (State().PlayerName.empty()) {
-        ShowProfileMessage(kAddPlayerFirst);
+        ShowDialogNote(*dlg_.selectNote, kAddPlayerFirst);
         return;
     }
     selectUserEngine_->CloseForm(*dlg_.select);
@@ -650,10 +687,10 @@ void TfrmMain::select_add_ok_click() {
         case NameVerdict::Empty:
             return;
         case NameVerdict::Unusable:
-            ShowProfileMessage(kNameUnusable);
+            ShowDialogNote(*dlg_.addNote, kNameUnusable);
             return;
         case NameVerdict::Taken:
-            ShowProfileMessage(kNameTaken);
+            ShowDialogNote(*dlg_.addNote, kNameTaken);
             return;
         case NameVerdict::Accepted:
             break;
