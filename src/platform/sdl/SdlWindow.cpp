@@ -2,6 +2,7 @@
 
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/X11Title.h"
 
 #include <cctype>
 #include <cstdio>
@@ -166,6 +167,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error
     w->device_ = std::make_unique<SdlRenderDevice>(w->renderer_);
     w->device_->SetSkipUnchangedFrames(true);
     w->fullScreen_ = fullScreen;
+    SetX11Title(w->window_, kCaption);
     SDL_ShowWindow(w->window_);
     // SDL starts text input with the video system; the game takes typed
     // text only in an edit box, which turns it on while it has the focus.
