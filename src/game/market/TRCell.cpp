@@ -98,15 +98,36 @@ TbtnUpDown::TbtnUpDown(TSprite* parent, GameServices& services) : TSpriteEx(pare
     Locked = true;
 }
 
-void TbtnUpDown::DoMove(double) { MoveStallButton(*this); }
+void TbtnUpDown::DoMove(double) {
+    MoveStallButton(*this);
+    // Held down over a half: after a short wait, a step every few ticks.
+    const int step = Pressed && !Locked && Visible ? StepUnderCursor() : 0;
+    if (step == 0) {
+        held_ = 0;
+        return;
+    }
+    ++held_;
+    if (held_ >= kRepeatDelay && (held_ - kRepeatDelay) % kRepeatEvery == 0) Step(step, false);
+}
+
+int TbtnUpDown::StepUnderCursor() const {
+    const int cx = Engine().CursorX(), cy = Engine().CursorY();
+    // The row between the halves does neither.
+    if (Inside(cx, cy, X, Y, X + 23, Y + 25)) return 1;
+    if (Inside(cx, cy, X, Y + 26, X + 23, Y + 50)) return -1;
+    return 0;
+}
 
 void TbtnUpDown::OnLMouseDown() {
+    held_ = 0;
+    Step(StepUnderCursor(), true);
+}
+
+void TbtnUpDown::Step(int step, bool wrap) {
+    // A held button runs up to the top price and stays there.
+    if (!wrap && step > 0 && Price >= 98) return;
     svc_.PlayEffect(Sound::ButtonClick);
-    const int cx = Engine().CursorX(), cy = Engine().CursorY();
-    int price = Price;
-    // The row between the halves does neither.
-    if (Inside(cx, cy, X, Y, X + 23, Y + 25)) ++price;
-    else if (Inside(cx, cy, X, Y + 26, X + 23, Y + 50)) --price;
+    int price = Price + step;
     if (price >= 99) price = 1;
     if (price <= 1) price = 1;
     Price = std::uint8_t(price);
