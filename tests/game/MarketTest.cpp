@@ -58,7 +58,12 @@ TEST_F(MarketTest, ThirteenStallsInStockOrderOnlyWheatOpen) {
     // An open stall's buttons open with it; a closed one stays grey and deaf.
     EXPECT_FALSE(Cell(0).Button1->Locked);
     EXPECT_TRUE(Cell(1).Button1->Locked);
-    EXPECT_EQ(Cell(1).Red, 140);
+    // Plainly out of use: dark and faded, its buttons too, and no price mood.
+    EXPECT_EQ(Cell(1).Red, 110);
+    EXPECT_EQ(Cell(1).Alpha, 150);
+    EXPECT_EQ(Cell(1).Button1->Red, 110);
+    EXPECT_EQ(Cell(1).Mood->Alpha, 0);
+    EXPECT_EQ(Cell(0).Mood->Alpha, 255);
     EXPECT_TRUE(Cell(1).HitRect.Empty());
     state.Stock[1] = 5;
     ClickQuantity(Cell(1), 2);

@@ -34,8 +34,9 @@ bool Inside(int x, int y, float left, float top, float right, float bottom) {
     return float(x) >= left && float(y) >= top && float(x) < right && float(y) < bottom;
 }
 
+// A locked stall and its parts: dark and faded, plainly out of use.
 void Grey(TSpriteEx* s) {
-    if (s) s->SetColor(140, 140, 140, 200);
+    if (s) s->SetColor(110, 110, 110, 150);
 }
 void Plain(TSpriteEx* s) {
     if (s) s->SetColor(255, 255, 255, 255);
@@ -176,7 +177,8 @@ void TRCell::DoMove(double) {
         HitRect = {};
         Grey(this);
         Grey(Icon.Get());
-        Grey(Mood.Get());
+        // No price mood on a stall that sells nothing.
+        if (TSpriteEx* mood = Mood.Get()) mood->SetColor(255, 255, 255, 0);
         return;
     }
     // The click area is the three quantity buttons.
@@ -259,7 +261,8 @@ void TRCell::OnLMouseDown() {
 void TRCell::DoDraw() {
     TSpriteEx::DoDraw();
     const float y = Y + float(Height / 2) - 13;
-    const Color top = Color::White(), bottom{208, 208, 208, 255};
+    const Color top = Locked ? Color{150, 150, 150, 255} : Color::White();
+    const Color bottom = Locked ? Color{120, 120, 120, 255} : Color{208, 208, 208, 255};
     svc_.DrawText(Font::Black18, std::to_string(StockShown), X + 60, y, top, bottom);
     svc_.DrawText(Font::Black18, std::to_string(OnSale), X + 231, y, top, bottom);
     svc_.DrawText(Font::Black18, std::to_string(Price()), X + 352, y, top, bottom);
