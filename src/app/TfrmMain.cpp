@@ -10,6 +10,7 @@
 #include "gui/ACtrlCheckBoxes.h"
 #include "gui/ACtrlEditBoxes.h"
 #include "gui/ACtrlForms.h"
+#include "gui/ACtrlLabels.h"
 #include "gui/ACtrlListBoxes.h"
 #include "gui/ACtrlSliders.h"
 #include "gui/layout/LayoutFile.h"
@@ -41,11 +42,15 @@ constexpr int kCursorNumbers[] = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 20, 21
 
 constexpr const char* kMusic = Sound::Music;
 
-// Where the player dialogs' floating messages start and where they drift.
-constexpr float kMessageX = 340, kMessageY = 50;
-constexpr int kMessageTargetX = 340, kMessageTargetY = 10;
 // Where a notice about the saved game stands.
 constexpr float kNoticeY = 246;
+
+// A text of the game with "%s" filled in.
+std::string Formatted(const char* pattern, const std::string& value) {
+    std::string text = pattern;
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
 
 // A form or control the game needs from the layout file `file`; the message
 // names the file, as the reader's own messages do, so the player knows which
@@ -213,6 +218,10 @@ void TfrmMain::CreateDialogEngines() {
     dlg_.options = Need(oe.FindForm("frmOptions"), of, nullptr, "frmOptions");
     dlg_.select = Need(ue.FindForm("frmSelect"), uf, nullptr, "frmSelect");
     dlg_.add = Need(ue.FindForm("frmAdd"), uf, nullptr, "frmAdd");
+    dlg_.confirm = Need(ue.FindForm("frmConfirm"), uf, nullptr, "frmConfirm");
+    dlg_.selectNote = Need(ue.FindLabel("frmSelect", "lblNote"), uf, "frmSelect", "lblNote");
+    dlg_.addNote = Need(ue.FindLabel("frmAdd", "lblNote"), uf, "frmAdd", "lblNote");
+    dlg_.question = Need(ue.FindLabel("frmConfirm", "lblQuestion"), uf, "frmConfirm", "lblQuestion");
     dlg_.sounds = Need(se.FindSlider("frmSettings", "bar_sounds"), sf, "frmSettings", "bar_sounds");
     dlg_.music = Need(se.FindSlider("frmSettings", "bar_music"), sf, "frmSettings", "bar_music");
     dlg_.fullScreen = Need(se.FindCheckBox("frmSettings", "chk_fullscreen"), sf, "frmSettings", "chk_fullscreen");
@@ -221,11 +230,11 @@ void TfrmMain::CreateDialogEngines() {
 
     // Hidden until asked for; the player dialogs centred, and only the
     // settings can be moved.
-    for (TAForm* f : {dlg_.options, dlg_.settings, dlg_.select, dlg_.add}) f->SetVisible(false);
+    for (TAForm* f : {dlg_.options, dlg_.settings, dlg_.select, dlg_.add, dlg_.confirm}) f->SetVisible(false);
     dlg_.settings->SetTop(230);
     const int width = Window::kWidth;
-    for (TAForm* f : {dlg_.select, dlg_.add}) f->SetLeft(width / 2 - f->Width() / 2);
-    for (TAForm* f : {dlg_.options, dlg_.add, dlg_.select}) f->CanMove = false;
+    for (TAForm* f : {dlg_.select, dlg_.add, dlg_.confirm}) f->SetLeft(width / 2 - f->Width() / 2);
+    for (TAForm* f : {dlg_.options, dlg_.add, dlg_.select, dlg_.confirm}) f->CanMove = false;
     const GameState& s = State();
     dlg_.sounds->SetPosition(s.SoundVolume);
     dlg_.music->SetPosition(s.MusicVolume);
@@ -250,6 +259,8 @@ void TfrmMain::CreateDialogEngines() {
         {ue, uf, "frmSelect", "btnAdd", &TfrmMain::select_add_click},
         {ue, uf, "frmAdd", "btnOk", &TfrmMain::select_add_ok_click},
         {ue, uf, "frmAdd", "btnCancel", &TfrmMain::select_add_cancel_click},
+        {ue, uf, "frmConfirm", "btnYes", &TfrmMain::delete_yes_click},
+        {ue, uf, "frmConfirm", "btnNo", &TfrmMain::delete_no_click},
     };
     for (const Handler& h : handlers) {
         TAButton* b = Need(h.engine.FindButton(h.form, h.button), h.file, h.form, h.button);
@@ -260,6 +271,10 @@ void TfrmMain::CreateDialogEngines() {
     dlg_.newName->OnKeyDown = [this](TWControl&, Key& key, std::uint8_t shift) {
         if (key == Key::Enter && !(shift & kModAlt)) select_add_ok_click();
     };
+    // What the box shows is what the profile files can store: a character
+    // a name cannot hold is not taken, and the player is told which.
+    dlg_.newName->Accepts = IsNameCharacter;
+    dlg_.newName->OnRefuse = [this](TCustomAEditBox&, char32_t) { ShowDialogNote(*dlg_.addNote, kNoSuchCharacter); };
 }
 
 std::vector<const TCustomEngine*> TfrmMain::DialogEngines() const {
@@ -361,6 +376,7 @@ void TfrmMain::TimerTick() {
 
 void TfrmMain::ProcessTick() {
     GameState& s = State();
+    if (noteTicks_ > 0 && --noteTicks_ == 0) ClearDialogNotes();
     // The mouse arrives in window coordinates already: no origin to keep.
     // A device reset after the window came back.
     if (s.DeviceResetPending && s.GameTicks % 240 == 0) {
@@ -518,6 +534,7 @@ void TfrmMain::ShowOptionsDialog() { optionsEngine_->ShowForm(*dlg_.options, tru
 
 void TfrmMain::OpenPlayerSelect() {
     HideMainMenu();
+    ClearDialogNotes();
     selectUserEngine_->ShowForm(*dlg_.select, true);
     if (const auto names = ReadPlayerList()) dlg_.names->SetLines(*names);
     else platform_.ShowFatalError(kProfilesUnreadable);
@@ -529,15 +546,20 @@ void TfrmMain::OpenAddPlayer() {
     // Set before the box takes the focus, which selects it all: typing
     // replaces the suggestion.
     dlg_.newName->SetText(kNewPlayerName);
+    ClearDialogNotes();
     selectUserEngine_->ShowForm(*dlg_.add, true);
 }
 
-void TfrmMain::ShowProfileMessage(const char* text) {
-    TGameMessage& m = game_->Messages.ShowMessage(kMessageX, kMessageY, kMessageTargetX, kMessageTargetY, text);
-    // Over the menu's sky and banner: the big font, gold with a dark ring.
-    m.FontIndex = Font::Black18;
-    m.TextColor = {255, 233, 138, 255};
-    m.OutlineColor = {74, 44, 23, 255};
+void TfrmMain::ShowDialogNote(TALabel& note, const std::string& text) {
+    ClearDialogNotes();
+    note.SetText(text);
+    noteTicks_ = kNoteTicks;
+}
+
+void TfrmMain::ClearDialogNotes() {
+    for (TALabel* note : {dlg_.selectNote, dlg_.addNote})
+        if (note) note->SetText("");
+    noteTicks_ = 0;
 }
 
 void TfrmMain::ShowSaveNotice(const char* text) {
@@ -631,7 +653,7 @@ void TfrmMain::select_ok_click() {
     const int index = dlg_.names->ItemIndex();
     if (index >= 0 && index < int(names.size())) s.PlayerName = ProfileName(names[std::size_t(index)]);
     if (s.PlayerName.empty()) {
-        ShowProfileMessage(kAddPlayerFirst);
+        ShowDialogNote(*dlg_.selectNote, kAddPlayerFirst);
         return;
     }
     // The list first: a player is never current without being listed.
@@ -642,10 +664,27 @@ void TfrmMain::select_ok_click() {
 }
 
 void TfrmMain::select_delete_click() {
+    const std::vector<std::string>& names = dlg_.names->Lines();
+    const int index = dlg_.names->ItemIndex();
+    // The last player stays.
+    if (index < 0 || index >= int(names.size()) || names.size() < 2) return;
+    // A farm is lost for good: the player says yes first, to this name.
+    dlg_.question->SetText(Formatted(kDeleteQuestion, names[std::size_t(index)]));
+    ClearDialogNotes();
+    selectUserEngine_->ShowForm(*dlg_.confirm, true);
+}
+
+void TfrmMain::delete_no_click() {
+    selectUserEngine_->CloseForm(*dlg_.confirm);
+    selectUserEngine_->ShowForm(*dlg_.select, true);
+}
+
+void TfrmMain::delete_yes_click() {
+    selectUserEngine_->CloseForm(*dlg_.confirm);
+    selectUserEngine_->ShowForm(*dlg_.select, true);
     GameState& s = State();
     std::vector<std::string> names = dlg_.names->Lines();
     const int index = dlg_.names->ItemIndex();
-    // The last player stays.
     if (index < 0 || index >= int(names.size()) || names.size() < 2) return;
     const std::string name = names[std::size_t(index)];
     if (!DeleteSavedGame(name)) platform_.ShowFatalError(kProfilesUnwritable);
@@ -663,7 +702,7 @@ void TfrmMain::select_delete_click() {
 
 void TfrmMain::select_cancel_click() {
     if (State().PlayerName.empty()) {
-        ShowProfileMessage(kAddPlayerFirst);
+        ShowDialogNote(*dlg_.selectNote, kAddPlayerFirst);
         return;
     }
     selectUserEngine_->CloseForm(*dlg_.select);
@@ -682,10 +721,10 @@ void TfrmMain::select_add_ok_click() {
         case NameVerdict::Empty:
             return;
         case NameVerdict::Unusable:
-            ShowProfileMessage(kNameUnusable);
+            ShowDialogNote(*dlg_.addNote, kNameUnusable);
             return;
         case NameVerdict::Taken:
-            ShowProfileMessage(kNameTaken);
+            ShowDialogNote(*dlg_.addNote, kNameTaken);
             return;
         case NameVerdict::Accepted:
             break;

@@ -27,6 +27,7 @@ class TACheckBox;
 class TAEditBox;
 class TAForm;
 class TAListBox;
+class TALabel;
 class TASlider;
 class TChangePlayer;
 class TLoading;
@@ -44,10 +45,17 @@ public:
     static constexpr const char* kSaveFailed = "Ошибка при сохранении! Перезапустите игру!";
     static constexpr const char* kLoadFailed = "Не удалось прочитать сохранённую игру.";
     static constexpr const char* kLoadedBackup = "Сохранение повреждено: игра продолжена с предыдущего.";
-    // The player dialogs' refusals, as floating messages.
+    // The player dialogs' refusals, shown in the dialog under its controls.
     static constexpr const char* kAddPlayerFirst = "Сначала добавьте игрока!";
     static constexpr const char* kNameTaken = "Такое имя уже есть!";
     static constexpr const char* kNameUnusable = "Такое имя не подходит!";
+    // A typed or pasted character that a name cannot hold (the game's
+    // letters cannot draw it, so it is not named).
+    static constexpr const char* kNoSuchCharacter = "Такого знака в имени быть не может";
+    // The question before a player is deleted with the saved game.
+    static constexpr const char* kDeleteQuestion = "Удалить игрока «%s» и его игру?";
+    // How long a dialog's note stays, in ticks.
+    static constexpr int kNoteTicks = 300;
     static constexpr const char* kNewPlayerName = "Игрок";
     // Profile and settings files that cannot be read or written.
     static constexpr const char* kProfilesUnreadable = "Не удалось прочитать список игроков.";
@@ -113,6 +121,8 @@ public:
     void select_add_click();
     void select_add_ok_click();
     void select_add_cancel_click();
+    void delete_yes_click();
+    void delete_no_click();
 
     // The three dialog engines, in the order they take input.
     TControlEngine& SettingsEngine() { return *settingsEngine_; }
@@ -163,7 +173,8 @@ public:
 private:
     // The dialogs' controls the game works with, found once after loading.
     struct Dialogs {
-        TAForm *settings = nullptr, *options = nullptr, *select = nullptr, *add = nullptr;
+        TAForm *settings = nullptr, *options = nullptr, *select = nullptr, *add = nullptr, *confirm = nullptr;
+        TALabel *selectNote = nullptr, *addNote = nullptr, *question = nullptr;
         TASlider *sounds = nullptr, *music = nullptr;
         TACheckBox* fullScreen = nullptr;
         TAListBox* names = nullptr;
@@ -176,11 +187,12 @@ private:
     void CreateDialogEngines();
     // Routes an input event to the dialogs; true when a dialog took it.
     bool RouteToDialogs(const InputEvent& event);
-    // The player dialogs' floating message.
-    void ShowProfileMessage(const char* text);
     // A sentence about the saved game, where the player is looking and long
     // enough to be read.
     void ShowSaveNotice(const char* text);
+    // A note in a player dialog, under its controls, for a few seconds.
+    void ShowDialogNote(TALabel& note, const std::string& text);
+    void ClearDialogNotes();
     // No current player: the first run adds one, otherwise one is chosen.
     void AskForPlayer();
     // The list box's names written to the list file (the player told on failure).
@@ -214,6 +226,7 @@ private:
     bool created_ = false;
     bool quit_ = false;
     std::int64_t lastPass_ = 0;
+    int noteTicks_ = 0;
 };
 
 }  // namespace zelgara

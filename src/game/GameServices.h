@@ -6,6 +6,7 @@
 #include "scene/TSpriteEngine.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace zelgara {
@@ -37,6 +38,14 @@ struct GameServices {
     void PlayEffect(const std::string& key) const;
     // Text with font `font` (0-5) at a point, top and bottom colours.
     void DrawText(int font, std::string_view text, float x, float y, Color top, Color bottom) const;
+    // A hover info: lines of text with font `font`, the first line's top-left
+    // at (x, y) and each next line `lineStep` lower, on a dark wooden plate
+    // with light letters, so it reads on grass, wood and soil alike.
+    void DrawHint(const std::vector<std::string>& lines, float x, float y, int font = 1, float lineStep = 12) const;
+    // The hint's colours: the plate, and the letters' top and bottom.
+    static constexpr Color kHintPlate{58, 34, 17, 230};
+    static constexpr Color kHintTop{255, 255, 255, 255};
+    static constexpr Color kHintBottom{255, 233, 170, 255};
     void SpawnEffect(const char* name, float x, float y) const;
     void StopAllEffects() const;
 };

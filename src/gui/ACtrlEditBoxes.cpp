@@ -118,9 +118,17 @@ void TCustomAEditBox::PasteFromClipboard() {
     if (ReadOnly || !Engine()) return;
     // One line only: line breaks and other control characters are dropped.
     std::u32string pasted;
-    for (char32_t c : Decode(Engine()->ClipboardText()))
-        if (c >= 32 && c != 127) pasted.push_back(c);
+    char32_t refused = 0;
+    for (char32_t c : Decode(Engine()->ClipboardText())) {
+        if (c < 32 || c == 127) continue;
+        if (Accepts && !Accepts(c)) {
+            if (!refused) refused = c;
+            continue;
+        }
+        pasted.push_back(c);
+    }
     ReplaceSelection(pasted);
+    if (refused && OnRefuse) OnRefuse(*this, refused);
 }
 
 void TCustomAEditBox::ResetBlink() { blinkStart_ = NowMs(); }
@@ -174,7 +182,12 @@ void TCustomAEditBox::DoKeyPress(char32_t& character) {
         case 22: PasteFromClipboard(); break;
         case 24: CutToClipboard(); break;
         default:
-            if (character >= 32 && character != 127 && !ReadOnly) ReplaceSelection(std::u32string(1, character));
+            if (character < 32 || character == 127 || ReadOnly) break;
+            if (Accepts && !Accepts(character)) {
+                if (OnRefuse) OnRefuse(*this, character);
+                break;
+            }
+            ReplaceSelection(std::u32string(1, character));
             break;
     }
     ResetBlink();

@@ -22,6 +22,11 @@ public:
     TFontColor SelectColor{0xFFFFD040, 0xFFFF8020};  // used as a fill
     TFontColor SelectFontColor;
     TNotifyEvent OnChange;
+    // Which characters the box takes, typed or pasted (every one when
+    // unset). The others are left out, and OnRefuse hears of the first of
+    // them, once per key or paste.
+    std::function<bool(char32_t)> Accepts;
+    std::function<void(TCustomAEditBox&, char32_t)> OnRefuse;
 
     int MaxLength() const { return maxLength_; }
     // 0 is no limit; a limit below the current length cuts the text at once.

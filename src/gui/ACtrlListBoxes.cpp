@@ -161,8 +161,13 @@ void TCustomAListBox::DoMouseDown(TMouseButton button, std::uint8_t shift, int p
             grab_ = py - thumbOffset_;
         }
     }
-    if (content.Contains(px, py) && !lines_.empty())
-        itemIndex_ = std::min((py - content.top - offset_) / lineHeight_, int(lines_.size()) - 1);
+    // A press anywhere left of the scroll bar picks the line at its height:
+    // the border and margin around the lines belong to the nearest one, so a
+    // press on a line's edge never leaves another line chosen.
+    if (px < content.right && !lines_.empty() && content.bottom > content.top) {
+        const int y = std::clamp(py, content.top, content.bottom - 1);
+        itemIndex_ = std::clamp((y - content.top - offset_) / lineHeight_, 0, int(lines_.size()) - 1);
+    }
     TWControl::DoMouseDown(button, shift, px, py);
 }
 

@@ -186,6 +186,9 @@ TAEditBox* TCustomEngine::FindEditBox(std::string_view f, std::string_view n) co
 TAListBox* TCustomEngine::FindListBox(std::string_view f, std::string_view n) const {
     return dynamic_cast<TAListBox*>(FindTyped(f, n));
 }
+TALabel* TCustomEngine::FindLabel(std::string_view f, std::string_view n) const {
+    return dynamic_cast<TALabel*>(FindTyped(f, n));
+}
 TASlider* TCustomEngine::FindSlider(std::string_view f, std::string_view n) const {
     return dynamic_cast<TASlider*>(FindTyped(f, n));
 }

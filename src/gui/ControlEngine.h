@@ -24,6 +24,7 @@ class TAButton;
 class TACheckBox;
 class TAEditBox;
 class TAListBox;
+class TALabel;
 class TASlider;
 
 // One dialog engine: its own fonts and images, a root that holds the forms
@@ -70,6 +71,7 @@ public:
     TACheckBox* FindCheckBox(std::string_view formName, std::string_view name) const;
     TAEditBox* FindEditBox(std::string_view formName, std::string_view name) const;
     TAListBox* FindListBox(std::string_view formName, std::string_view name) const;
+    TALabel* FindLabel(std::string_view formName, std::string_view name) const;
     TASlider* FindSlider(std::string_view formName, std::string_view name) const;
 
     // Shows the form in front with the focus on its first tab stop; a

@@ -44,6 +44,13 @@ bool SameProfile(std::string_view a, std::string_view b) {
     return FoldCase(ProfileName(a)) == FoldCase(ProfileName(b));
 }
 
+bool IsNameCharacter(char32_t c) {
+    if (c < 0x20 || c == 0x7F || c == U'/' || c == U'\\') return false;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    return c == U'?' || Utf8ToCp1251(utf8) != "?";
+}
+
 bool IsUsableName(std::string_view name) {
     const std::string profile = ProfileName(name);
     return !profile.empty() && PlayerSavePath(profile).has_value();

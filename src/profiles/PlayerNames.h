@@ -35,6 +35,10 @@ std::string ProfileName(std::string_view listName);
 // characters).
 bool SameProfile(std::string_view a, std::string_view b);
 
+// Whether a name can hold the character: one with a single-byte form that
+// is neither a control character nor a path separator.
+bool IsNameCharacter(char32_t c);
+
 // Whether a (trimmed) name can be a profile: not empty, and its profile
 // name is a file name inside the save folder (no separator, no control
 // character, not "." or "..", every character with a single-byte form).

@@ -155,7 +155,10 @@ void TSpriteEngine::DispatchMouse(const InputEvent& ev) {
                     s->OnLMouseUp();
                     break;
                 case InputType::DoubleClick:
+                    // The second press of a double click: the button is
+                    // down again, as after any press.
                     s->OnMouseDblClick();
+                    s->Pressed = true;
                     break;
                 case InputType::RightDown:
                     s->OnRMouseDown();

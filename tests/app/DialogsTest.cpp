@@ -9,6 +9,7 @@
 #include "gui/ACtrlCheckBoxes.h"
 #include "gui/ACtrlEditBoxes.h"
 #include "gui/ACtrlForms.h"
+#include "gui/ACtrlLabels.h"
 #include "gui/ACtrlListBoxes.h"
 #include "gui/ACtrlSliders.h"
 #include "platform/Archive.h"
@@ -137,6 +138,8 @@ protected:
                 return b->Visible;
         return false;
     }
+    // The note a player dialog shows under its controls.
+    std::string Note(const char* form) { return Users().FindLabel(form, "lblNote")->Text(); }
     std::vector<std::string> Messages() {
         std::vector<std::string> texts;
         for (int i = 0; i < main->Engine().Count(); ++i)
@@ -208,13 +211,15 @@ TEST_F(DialogsTest, ANameInAnotherCaseIsTakenAndTheListStaysAsItWas) {
 
     TypeName("  иГРОК ");
     Click(Button(Users(), "frmAdd", "btnOk"));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Такое имя уже есть!"});
+    // Said in the dialog, where the player looks, not at the top of the screen.
+    EXPECT_EQ(Note("frmAdd"), "Такое имя уже есть!");
+    EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(Form(Users(), "frmAdd").Visible());
     EXPECT_EQ(Names().Lines(), std::vector<std::string>{"Игрок"});
     // Spaces alone: nothing happens at all.
     TypeName("   ");
     Click(Button(Users(), "frmAdd", "btnOk"));
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Note("frmAdd"), "Такое имя уже есть!");
     EXPECT_TRUE(Form(Users(), "frmAdd").Visible());
     // A new name, trimmed, with Enter for OK.
     TypeName(" Маша ");
@@ -237,7 +242,26 @@ TEST_F(DialogsTest, DeletingTheCurrentPlayerDeletesItsSaveAndEmptiesTheDefault) 
     Start();
     Click(kChangePlayer[0], kChangePlayer[1]);
     ASSERT_EQ(Names().ItemIndex(), 0);
+    // The player is asked first, by name; "no" keeps everything.
+    TAForm& confirm = Form(Users(), "frmConfirm");
     Click(Button(Users(), "frmSelect", "btnDelete"));
+    ASSERT_TRUE(confirm.Visible());
+    EXPECT_TRUE(confirm.Modal());
+    EXPECT_EQ(Users().FindLabel("frmConfirm", "lblQuestion")->Text(), "Удалить игрока «Маша» и его игру?");
+    Click(Button(Users(), "frmSelect", "btnOk"));  // beneath the question, out of reach
+    EXPECT_TRUE(Form(Users(), "frmSelect").Visible());
+    Click(Button(Users(), "frmConfirm", "btnNo"));
+    EXPECT_FALSE(confirm.Visible());
+    EXPECT_TRUE(Form(Users(), "frmSelect").Visible());
+    EXPECT_TRUE(fs::exists("save/Маша.sav"));
+    EXPECT_EQ(Names().Lines(), (std::vector<std::string>{"Маша", "Вася"}));
+    EXPECT_EQ(FileText("save/default"), Cp("Маша\r\n"));
+    // "Yes" deletes the player and the game.
+    Click(Button(Users(), "frmSelect", "btnDelete"));
+    ASSERT_TRUE(confirm.Visible());
+    Click(Button(Users(), "frmConfirm", "btnYes"));
+    EXPECT_FALSE(confirm.Visible());
+    EXPECT_TRUE(Form(Users(), "frmSelect").Visible());
     EXPECT_FALSE(fs::exists("save/Маша.sav"));
     EXPECT_TRUE(fs::exists("save/Вася.sav"));
     EXPECT_EQ(FileText("save/default"), "");
@@ -246,10 +270,11 @@ TEST_F(DialogsTest, DeletingTheCurrentPlayerDeletesItsSaveAndEmptiesTheDefault) 
     EXPECT_EQ(Names().Lines(), std::vector<std::string>{"Вася"});
     // With no current player the dialog cannot be cancelled.
     Click(Button(Users(), "frmSelect", "btnCancel"));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Сначала добавьте игрока!"});
+    EXPECT_EQ(Note("frmSelect"), "Сначала добавьте игрока!");
     EXPECT_TRUE(Form(Users(), "frmSelect").Visible());
-    // The last name cannot be deleted: its save stays.
+    // The last name cannot be deleted: its save stays, and nothing is asked.
     Click(Button(Users(), "frmSelect", "btnDelete"));
+    EXPECT_FALSE(confirm.Visible());
     EXPECT_EQ(Names().Lines(), std::vector<std::string>{"Вася"});
     EXPECT_TRUE(fs::exists("save/Вася.sav"));
     EXPECT_EQ(FileText("save/players.lst"), Cp("Вася\r\n"));
@@ -264,6 +289,53 @@ TEST_F(DialogsTest, DeletingTheCurrentPlayerDeletesItsSaveAndEmptiesTheDefault) 
     EXPECT_TRUE(Form(Users(), "frmSelect").Visible());
     EXPECT_FALSE(Form(Users(), "frmAdd").Visible());
     EXPECT_EQ(Names().Lines(), std::vector<std::string>{"Вася"});
+}
+
+// A name holds only what the profile files can store: the box takes no
+// other character, typed or pasted, and says which it left out, in the
+// dialog, for long enough to read; OK then adds exactly what was shown.
+TEST_F(DialogsTest, TheNameBoxTakesOnlyCharactersANameCanHold) {
+    Players({"Игрок"}, "Игрок");
+    Start();
+    Click(kChangePlayer[0], kChangePlayer[1]);
+    Click(Button(Users(), "frmSelect", "btnAdd"));
+    ASSERT_TRUE(Form(Users(), "frmAdd").Visible());
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* note;
+    } cases[] = {
+        {"Jürgen", "Jrgen", "Такого знака в имени быть не может"},
+        {"Нұрлан", "Нрлан", "Такого знака в имени быть не может"},
+        {"a/b\\c", "abc", "Такого знака в имени быть не может"},
+        {"Ёжик-2 (Ї)", "Ёжик-2 (Ї)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (int i = 0; i < TfrmMain::kNoteTicks; ++i) main->ProcessTick();
+        ASSERT_EQ(Note("frmAdd"), "");
+        TypeName(c.typed);
+        EXPECT_EQ(NameBox().Text(), c.shown);
+        EXPECT_EQ(Note("frmAdd"), c.note);
+    }
+    // The note stays a few seconds, then goes.
+    TypeName("Jü");
+    for (int i = 0; i + 1 < TfrmMain::kNoteTicks; ++i) main->ProcessTick();
+    EXPECT_EQ(Note("frmAdd"), "Такого знака в имени быть не может");
+    main->ProcessTick();
+    EXPECT_EQ(Note("frmAdd"), "");
+    // Pasted text is filtered the same way.
+    platform->GetWindow().SetClipboardText("Zoë Ю");
+    TypeName("");
+    InputEvent paste;
+    paste.type = InputType::KeyPress;
+    paste.character = 22;  // Ctrl+V
+    main->HandleEvent(paste);
+    EXPECT_EQ(NameBox().Text(), "Zo Ю");
+    EXPECT_EQ(Note("frmAdd"), "Такого знака в имени быть не может");
+    TypeName("Jürgen");
+    Key(Key::Enter);
+    EXPECT_EQ(Names().Lines(), (std::vector<std::string>{"Игрок", "Jrgen"}));
 }
 
 TEST_F(DialogsTest, AMissingLayoutStopsTheStartNamingIt) {
@@ -428,9 +500,9 @@ TEST_F(DialogsTest, HostileNamesNeverMakeAFileOutsideTheSaveFolder) {
         const char* kept;  // the name as listed; null when refused
     };
     const Case cases[] = {
-        {"../x", nullptr},
-        {"a/b", nullptr},
-        {"a\\b", nullptr},
+        {"../x", "..x"},  // the box takes no separator
+        {"a/b", "ab"},
+        {"c\\d", "cd"},
         {std::string("ab\0cd", 5), "abcd"},  // the box drops control characters
         {std::string(40, 'z'), "zzzzzzzzzzzzzzzzzzzzzzzz"},  // the box keeps 24, the save file 15
         {"ЙЦУКЕНГШЩЗХЪФЫВ", "ЙЦУКЕНГШЩЗХЪФЫВ"},
@@ -453,7 +525,7 @@ TEST_F(DialogsTest, HostileNamesNeverMakeAFileOutsideTheSaveFolder) {
         Click(Button(Users(), "frmAdd", "btnOk"));
         EXPECT_EQ(!Form(Users(), "frmAdd").Visible(), c.kept != nullptr) << c.typed;
         if (!c.kept) {
-            EXPECT_EQ(Messages(), std::vector<std::string>{"Такое имя не подходит!"}) << c.typed;
+            EXPECT_EQ(Note("frmAdd"), "Такое имя не подходит!") << c.typed;
             continue;
         }
         Click(Button(Users(), "frmSelect", "btnOk"));
@@ -467,7 +539,8 @@ TEST_F(DialogsTest, HostileNamesNeverMakeAFileOutsideTheSaveFolder) {
         expected.insert("home/save/" + ShortText(c.kept, 15) + ".sav");
     }
     EXPECT_EQ(Files(), expected);
-    EXPECT_EQ(FileText("save/players.lst"), Cp("Маша\r\nabcd\r\n" + std::string(24, 'z') + "\r\nЙЦУКЕНГШЩЗХЪФЫВ\r\n"));
+    EXPECT_EQ(FileText("save/players.lst"),
+              Cp("Маша\r\n..x\r\nab\r\ncd\r\nabcd\r\n" + std::string(24, 'z') + "\r\nЙЦУКЕНГШЩЗХЪФЫВ\r\n"));
 }
 
 }  // namespace

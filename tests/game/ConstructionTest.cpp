@@ -80,6 +80,26 @@ TEST_F(ConstructionTest, ExactlyEnoughMoneyBuysTheElevator) {
     EXPECT_EQ(state.ElevatorUpgradePrice, 1000);
 }
 
+// Under the pointer an upgrade button and its hint lie above the crops and
+// tools beside it (their depths grow as bags and crops are made), and go
+// back to their own depth when the pointer leaves.
+TEST_F(ConstructionTest, AHoveredUpgradeLiesAboveTheCropsBesideIt) {
+    game.Screens.ShowFieldScreen();
+    Tick();
+    TUpgrade* field = UpgradeButton(TUpgrade::Field);
+    ASSERT_NE(field, nullptr);
+    state.TopZ += 40;  // crops and bags made since
+    const int rest = field->Z();
+    const int x = int(field->X) + 5, y = int(field->Y) + 5;
+    Mouse(InputType::MouseMove, x, y);
+    Tick();
+    EXPECT_GT(field->Z(), state.TopZ);
+    EXPECT_LT(field->Z(), state.TopZ + 10);  // still under the tutorial's bubble
+    Mouse(InputType::MouseMove, x + 200, y + 200);
+    Tick();
+    EXPECT_EQ(field->Z(), rest);
+}
+
 TEST_F(ConstructionTest, ARefusedPurchaseOnlyClosesTheShop) {
     state.Money = 799;
     OpenShop();

@@ -294,6 +294,29 @@ TEST_F(FieldTest, WarehouseUnloading) {
     }
 }
 
+// "Склад заполнен!" rises where the warehouse's level and capacity show
+// under the pointer: the info steps aside while the message lives.
+TEST_F(FieldTest, TheFullMessageDoesNotLieOverTheWarehouseInfo) {
+    TSklad& sklad = *game.Field.Sklad;
+    state.GameScreen = 7;
+    Tick();
+    sklad.OnMouseEnter();
+    EXPECT_TRUE(sklad.InfoShown());
+    state.Stock[0] = state.SkladCapacity;
+    state.StockTotal = state.SkladCapacity;
+    state.ScytheLoad = 2;
+    state.CurrentTool = 2;
+    sklad.OnLMouseDown();
+    ASSERT_EQ(All<TGameMessage>().size(), 1u);
+    for (int i = 0; i < TGameMessage::kLifeTicks; ++i) {
+        EXPECT_FALSE(sklad.InfoShown()) << i;
+        Tick();
+    }
+    EXPECT_TRUE(sklad.InfoShown());
+    sklad.OnMouseLeave();
+    EXPECT_FALSE(sklad.InfoShown());
+}
+
 TEST_F(FieldTest, FillBarStripFollowsTheStock) {
     AddImage("progress.frame", 20, 83);  // H = 83: the strip's largest scale is 39.5
     TProgressBar* bar = game.Field.SkladBar.Get();
@@ -301,7 +324,10 @@ TEST_F(FieldTest, FillBarStripFollowsTheStock) {
         int total;
         float scale;
     };
-    for (const Case& c : {Case{9, 19.75f}, Case{18, 39.5f}, Case{40, 39.5f}, Case{0, 0.0f}}) {
+    // Even one unit shows: the strip never shrinks below a few pixels while
+    // the warehouse holds anything.
+    for (const Case& c : {Case{9, 19.75f}, Case{18, 39.5f}, Case{40, 39.5f}, Case{0, 0.0f}, Case{1, 5.0f},
+                          Case{2, 5.0f}, Case{3, 39.5f / 6}}) {
         state.StockTotal = c.total;
         Tick();
         EXPECT_FLOAT_EQ(bar->Strip->ScaleY, c.scale) << c.total;

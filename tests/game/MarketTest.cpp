@@ -28,6 +28,9 @@ struct MarketTest : ::testing::Test, GameFixture {
     }
     // A click on the stall's one, ten or all button (0, 1, 2).
     void ClickQuantity(TRCell& cell, int button) { Click(int(cell.X) + 98 + 40 * button + 5, int(cell.Y) + 10); }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
     int Played(const std::string& key) { return int(std::count(host.played.begin(), host.played.end(), key)); }
 };
 
@@ -56,7 +59,12 @@ TEST_F(MarketTest, ThirteenStallsInStockOrderOnlyWheatOpen) {
     // An open stall's buttons open with it; a closed one stays grey and deaf.
     EXPECT_FALSE(Cell(0).Button1->Locked);
     EXPECT_TRUE(Cell(1).Button1->Locked);
-    EXPECT_EQ(Cell(1).Red, 140);
+    // Plainly out of use: dark and faded, its buttons too, and no price mood.
+    EXPECT_EQ(Cell(1).Red, 110);
+    EXPECT_EQ(Cell(1).Alpha, 150);
+    EXPECT_EQ(Cell(1).Button1->Red, 110);
+    EXPECT_EQ(Cell(1).Mood->Alpha, 0);
+    EXPECT_EQ(Cell(0).Mood->Alpha, 255);
     EXPECT_TRUE(Cell(1).HitRect.Empty());
     state.Stock[1] = 5;
     ClickQuantity(Cell(1), 2);
@@ -98,6 +106,70 @@ TEST_F(MarketTest, SpinnerRaisesLowersAndWraps) {
         EXPECT_EQ(spinner.Price, c.after) << c.before << " at " << c.dy;
     }
     EXPECT_GE(Played("button_3.mp3"), 6);
+}
+
+// Quick clicks arrive as presses and double clicks, as the window system
+// pairs them; every press is a step. Held down, a half repeats after a
+// wait, and stops at the top price instead of wrapping.
+TEST_F(MarketTest, EveryPressStepsOnceAndAHeldHalfRepeats) {
+    TRCell& wheat = Cell(0);
+    TbtnUpDown& spinner = *wheat.Spinner;
+    const int x = int(spinner.X) + 10, up = int(spinner.Y) + 5, down = int(spinner.Y) + 40;
+    // 19 quick clicks: press, release, then the second press of a double
+    // click, and so on; ticks between them as a player's hand leaves.
+    auto quickClicks = [&](int px, int py, int clicks) {
+        Mouse(InputType::MouseMove, px, py);
+        for (int i = 0; i < clicks; ++i) {
+            Mouse(i % 2 == 0 ? InputType::LeftDown : InputType::DoubleClick, px, py);
+            Tick();
+            Mouse(InputType::LeftUp, px, py);
+            Tick();
+        }
+    };
+    spinner.Price = 10;
+    quickClicks(x, up, 19);
+    EXPECT_EQ(spinner.Price, 29);
+    quickClicks(x, down, 19);
+    EXPECT_EQ(spinner.Price, 10);
+    // The quantity buttons count every press the same way.
+    state.Stock[0] = 30;
+    wheat.OnSale = 0;
+    quickClicks(int(wheat.X) + 98 + 5, int(wheat.Y) + 10, 7);
+    EXPECT_EQ(wheat.OnSale, 7);
+    EXPECT_EQ(state.Stock[0], 23);
+
+    // Held: one step at the press, none during the wait, then one every
+    // few ticks while the pointer stays on the half.
+    spinner.Price = 10;
+    Mouse(InputType::MouseMove, x, up);
+    Mouse(InputType::LeftDown, x, up);
+    EXPECT_EQ(spinner.Price, 11);
+    Ticks(TbtnUpDown::kRepeatDelay - 1);
+    EXPECT_EQ(spinner.Price, 11);
+    Ticks(1 + 4 * TbtnUpDown::kRepeatEvery);
+    EXPECT_EQ(spinner.Price, 16);
+    Mouse(InputType::MouseMove, x + 100, up);  // off the spinner: it stops
+    Ticks(60);
+    EXPECT_EQ(spinner.Price, 16);
+    Mouse(InputType::MouseMove, x, up);
+    Mouse(InputType::LeftUp, x, up);
+    Ticks(60);
+    EXPECT_EQ(spinner.Price, 16);
+    // Held at the top, it stays at 98; a click still wraps.
+    spinner.Price = 96;
+    Mouse(InputType::LeftDown, x, up);
+    Ticks(TbtnUpDown::kRepeatDelay + 20 * TbtnUpDown::kRepeatEvery);
+    EXPECT_EQ(spinner.Price, 98);
+    Mouse(InputType::LeftUp, x, up);
+    Click(x, up);
+    EXPECT_EQ(spinner.Price, 1);
+    // Held down, the lower half runs down to 1.
+    spinner.Price = 5;
+    Mouse(InputType::MouseMove, x, down);
+    Mouse(InputType::LeftDown, x, down);
+    Ticks(TbtnUpDown::kRepeatDelay + 20 * TbtnUpDown::kRepeatEvery);
+    Mouse(InputType::LeftUp, x, down);
+    EXPECT_EQ(spinner.Price, 1);
 }
 
 TEST_F(MarketTest, PriceAgainstDemandPicksTheBand) {

@@ -219,6 +219,39 @@ TEST(ListBox, MouseSelectsScrollsAndDragsTheThumb) {
     EXPECT_EQ(r.list.ItemIndex(), -1);
 }
 
+// A press anywhere on a line picks it: its text, the box's border and
+// margin beside it, the margin above the first visible line and below the
+// last; only the scroll bar keeps the selection.
+TEST(ListBox, APressAnywhereOnALinePicksIt) {
+    ListRig r;
+    r.list.SetLines(std::vector<std::string>(10, "x"));  // C = 186, scrollable by 72
+    // Relative to the list box: B 1, M 2, so the lines start 3 pixels in.
+    const int left = r.list.GetAbsoluteLeft(), top = r.list.GetAbsoluteTop();
+    struct Case {
+        int offset, x, y, line;
+        const char* where;
+    } cases[] = {
+        {0, 50, 3 + 18 * 2 + 5, 2, "the line's text"},
+        {0, 0, 3 + 18 * 4 + 1, 4, "the left border beside line 4"},
+        {0, 2, 3 + 18 * 3 - 1, 2, "the left margin at line 2's bottom edge"},
+        {0, 100, 3 + 18 * 5, 5, "the right end, at line 5's top edge"},
+        {0, 50, 0, 0, "the top border"},
+        {-18, 50, 1, 1, "the top margin of a scrolled list: the first visible line"},
+        {0, 50, 119, 6, "the bottom border: the line drawn there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        r.list.ScrollTo(c.offset);
+        r.list.SetItemIndex(9);
+        r.Click(left + c.x, top + c.y);
+        EXPECT_EQ(r.list.ItemIndex(), c.line);
+    }
+    r.list.ScrollTo(0);
+    r.list.SetItemIndex(9);
+    r.Click(left + 108, top + 60);  // the scroll bar's track
+    EXPECT_EQ(r.list.ItemIndex(), 9);
+}
+
 struct EditRig {
     ArchiveReader preload{std::string(ZELGARA_DATA_DIR) + "/preloading.dat"};
     GuiRig rig;

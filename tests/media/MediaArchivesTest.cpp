@@ -92,6 +92,23 @@ TEST(MediaArchives, GameFontsInIndexOrderCoverCyrillic) {
     }
 }
 
+// The dialogs' bold face is drawn smooth: its letters' edges carry partial
+// coverage (its built-in one-bit bitmaps drew round letters jagged), while
+// the regular face keeps its crisp bitmaps.
+TEST(MediaArchives, TheBoldDialogFaceIsAntiAliased) {
+    ArchiveReader preload(kData + "/preloading.dat");
+    auto partial = [&](const char* name) {
+        auto image = DecodeImage(preload.Read(preload.Find(std::string(name) + ".image")));
+        EXPECT_TRUE(image) << name;
+        int count = 0;
+        if (image)
+            for (std::size_t i = 3; i < image->rgba.size(); i += 4) count += image->rgba[i] > 20 && image->rgba[i] < 235;
+        return count;
+    };
+    EXPECT_GT(partial("tahoma10b"), 500);
+    EXPECT_EQ(partial("tahoma10"), 0);
+}
+
 TEST(MediaArchives, FortyCursorsWithHotSpots) {
     ArchiveReader cursors(kData + "/cursors.dat");
     std::vector<int> numbers;

@@ -9,8 +9,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using namespace zelgara;
 
@@ -160,6 +162,109 @@ TEST_F(SdlRenderTest, TurnedPicturesLandWhereTheTurnPutsThem) {
             ASSERT_FALSE(c.g > 40 && c.g > c.r + 40 && c.g > c.b + 40)
                 << "the green frame beside it bled in at " << x << "," << y;
         }
+}
+
+
+// In a full screen the 1024 x 768 picture is scaled into a letterbox. A
+// mirrored or flipped picture must cover exactly the pixels the same
+// picture covers unturned, on wide screens, tall ones and unscaled, whether
+// the renderer keeps the picture's pixels (small frames) or not (the
+// tutorial's bubble).
+TEST(SdlLetterboxTest, MirroredAndFlippedPicturesKeepTheirPlace) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // A picture red in its left quarter and top quarter, blue elsewhere, its
+    // top row half see-through (so it is blended, as the bubble is).
+    auto picture = [](int w, int h) {
+        ImageData image;
+        image.width = image.patternWidth = w;
+        image.height = image.patternHeight = h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool red = x < w / 4 || y < h / 4;
+                image.rgba.insert(image.rgba.end(), {std::uint8_t(red ? 255 : 0), 0, std::uint8_t(red ? 0 : 255),
+                                                     std::uint8_t(y == 0 ? 128 : 255)});
+            }
+        return image;
+    };
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        double redX = 0, redY = 0;  // centre of the red pixels
+    };
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen screen : {Screen{1920, 1080}, Screen{1600, 900}, Screen{1280, 1024}, Screen{1024, 768}}) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_RenderSetLogicalSize(renderer, 1024, 768), 0);
+        {
+            SdlRenderDevice device(renderer);
+            ImageList images(device);
+            const Image* bubble = images.Add(picture(164, 126), "bubble.image");
+            const Image* small = images.Add(picture(32, 16), "small.image");
+            Canvas canvas(device);
+            auto draw = [&](const Image& image, bool mirror, bool flip) {
+                device.BeginFrame(Color::Black());
+                DrawParams p;
+                p.mirror = mirror;
+                p.flip = flip;
+                p.scaleX = p.scaleY = 2;  // as the game's pictures are drawn at their size, and larger
+                canvas.DrawImage(image, 0, 150, 280, p);
+                canvas.Flush();
+                device.EndFrame();
+                Box box;
+                long reds = 0;
+                const auto* px = static_cast<const std::uint8_t*>(surface->pixels);
+                for (int y = 0; y < screen.height; ++y)
+                    for (int x = 0; x < screen.width; ++x) {
+                        const std::uint8_t* p4 = px + std::size_t(y) * surface->pitch + std::size_t(x) * 4;
+                        if (p4[0] < 100 && p4[2] < 100) continue;
+                        box.left = std::min(box.left, x);
+                        box.right = std::max(box.right, x);
+                        box.top = std::min(box.top, y);
+                        box.bottom = std::max(box.bottom, y);
+                        if (p4[0] > 200 && p4[2] < 50) {
+                            box.redX += x;
+                            box.redY += y;
+                            ++reds;
+                        }
+                    }
+                if (reds > 0) {
+                    box.redX /= double(reds);
+                    box.redY /= double(reds);
+                }
+                return box;
+            };
+            for (const Image* image : {bubble, small}) {
+                SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height) + ", " +
+                             (image == bubble ? "large picture" : "small frame"));
+                const Box plain = draw(*image, false, false);
+                ASSERT_GE(plain.right, plain.left) << "the picture shows";
+                const double midX = (plain.left + plain.right) / 2.0, midY = (plain.top + plain.bottom) / 2.0;
+                struct Turn {
+                    bool mirror, flip;
+                    const char* name;
+                } turns[] = {{true, false, "mirrored"}, {false, true, "flipped"}, {true, true, "mirrored and flipped"}};
+                for (const Turn& turn : turns) {
+                    SCOPED_TRACE(turn.name);
+                    const Box b = draw(*image, turn.mirror, turn.flip);
+                    EXPECT_NEAR(b.left, plain.left, 1);
+                    EXPECT_NEAR(b.right, plain.right, 1);
+                    EXPECT_NEAR(b.top, plain.top, 1);
+                    EXPECT_NEAR(b.bottom, plain.bottom, 1);
+                    // The red corner turns round with the picture.
+                    EXPECT_NEAR(b.redX, turn.mirror ? 2 * midX - plain.redX : plain.redX, 1.5);
+                    EXPECT_NEAR(b.redY, turn.flip ? 2 * midY - plain.redY : plain.redY, 1.5);
+                }
+            }
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Quit();
 }
 
 }  // namespace

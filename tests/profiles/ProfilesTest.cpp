@@ -2,6 +2,7 @@
 // ever becoming a path, the list and current-player codecs, and writes that
 // are whole or not at all.
 #include "platform/RegularFile.h"
+#include "platform/Text1251.h"
 #include "profiles/PlayerNames.h"
 #include "profiles/ProfileFiles.h"
 
@@ -87,6 +88,23 @@ TEST(PlayerNames, HostileNamesNeverLeaveTheSaveFolder) {
             EXPECT_EQ(*path, c.saveFile);
         }
     }
+}
+
+// The edit box refuses, as typed, exactly the characters that would make a
+// name unusable: a character a name can hold keeps a name usable, any
+// other makes it unusable.
+TEST(PlayerNames, ANameCharacterIsOneAUsableNameCanHold) {
+    const char32_t cases[] = {U'a', U'Z', U'7', U' ', U'.', U'?', U'-', U'Ё', U'я', U'Ї', U'№', U'«', U'€',
+                              U'ü', U'ұ', U'ß', U'/', U'\\', U'\t', 0x7F, U'😀'};
+    for (char32_t c : cases) {
+        std::string name = "Ab";
+        AppendUtf8(name, c);
+        name += "c";
+        EXPECT_EQ(IsNameCharacter(c), IsUsableName(name)) << name;
+    }
+    EXPECT_TRUE(IsNameCharacter(U'Ж'));
+    EXPECT_FALSE(IsNameCharacter(U'ü'));
+    EXPECT_FALSE(IsNameCharacter(U'/'));
 }
 
 TEST(PlayerNames, ANameTakenInAnotherSpellingIsRefused) {

@@ -38,11 +38,12 @@ struct Coverage {
     std::vector<std::uint8_t> a;
 };
 
-Coverage RenderGlyph(FT_Face face, char32_t cp) {
+Coverage RenderGlyph(FT_Face face, char32_t cp, bool smooth) {
     Coverage c;
     FT_UInt index = FT_Get_Char_Index(face, cp);
     if (index == 0) return c;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) return c;
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT | (smooth ? FT_LOAD_NO_BITMAP : 0)))
+        return c;
     FT_GlyphSlot g = face->glyph;
     c.w = int(g->bitmap.width);
     c.h = int(g->bitmap.rows);
@@ -157,7 +158,7 @@ BakedFont BakeFont(const std::string& name, const FontStyle& style) {
     };
     std::vector<Placed> glyphs;
     for (char32_t cp : Charset()) {
-        Placed p{cp, {}, RenderGlyph(ft.face, cp)};
+        Placed p{cp, {}, RenderGlyph(ft.face, cp, style.smooth)};
         if (p.cov.advance == 0 && p.cov.w == 0) continue;
         if (p.cov.w > 0 && p.cov.h > 0) p.img = Colourise(p.cov, style, pad);
         glyphs.push_back(std::move(p));
@@ -214,7 +215,7 @@ ImageData RenderLine(const FontStyle& style, const std::string& utf8) {
     std::vector<std::pair<ImageData, std::pair<int, int>>> parts;
     int pen = pad, right = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        Coverage c = RenderGlyph(ft.face, NextCodepoint(utf8, pos));
+        Coverage c = RenderGlyph(ft.face, NextCodepoint(utf8, pos), style.smooth);
         if (c.w > 0 && c.h > 0) {
             int gx = pen + c.left - pad, gy = ascent - c.top;
             parts.push_back({Colourise(c, style, pad), {gx, gy}});

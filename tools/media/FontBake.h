@@ -13,6 +13,10 @@ struct FontStyle {
     int pixelSize = 12;
     float outline = 0;    // dark outline radius in pixels, 0 for none
     int tracking = 0;     // extra advance per letter (the space takes twice as much)
+    // Letters drawn from the face's outlines, anti-aliased, even where the
+    // face carries built-in one-bit bitmaps for the size (whose round
+    // letters look jagged in a bold face).
+    bool smooth = false;
     std::uint8_t outlineR = 0x3a, outlineG = 0x22, outlineB = 0x10;
 };
 

@@ -219,7 +219,7 @@ private:
 
     void ReadFonts() {
         for (const auto& row : ReadTable((assets_ / "fonts.txt").string())) {
-            if (row.size() != 7) throw std::runtime_error("fonts.txt: expected 7 columns");
+            if (row.size() != 7 && row.size() != 8) throw std::runtime_error("fonts.txt: expected 7 or 8 columns");
             FontEntry f;
             f.index = ToInt(row[0], "fonts.txt");
             f.name = row[1];
@@ -228,6 +228,11 @@ private:
             f.style.pixelSize = ToInt(row[4], "fonts.txt");
             f.style.outline = std::stof(row[5]);
             f.style.tracking = ToInt(row[6], "fonts.txt");
+            if (row.size() == 8) {
+                if (row[7] != "smooth" && row[7] != "bitmaps")
+                    throw std::runtime_error("fonts.txt: the letters are drawn 'smooth' or from 'bitmaps'");
+                f.style.smooth = row[7] == "smooth";
+            }
             fonts_.push_back(f);
         }
         std::stable_sort(fonts_.begin(), fonts_.end(),

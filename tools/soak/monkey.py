@@ -42,7 +42,7 @@ KEYS = ["Escape"] * 2 + ["Space"] * 4 + ["Enter"] * 2 + ["alt+Enter", "Tab", "Ba
         "Left", "Right", "Up", "Down", "Home", "End", "shift+Home", "Delete", "F1"] + list("азбвxyqw1")
 TEXT_PIECES = ["Вася", "../..", "a", "ЁЖЩ", "123", " ", "?", "/", "\\", "..", "вАСЯ", "Игрок"]
 # The dialogs, by form name.
-OPTIONS, SETTINGS, SELECT, ADD = "frmOptions", "frmSettings", "frmSelect", "frmAdd"
+OPTIONS, SETTINGS, SELECT, ADD, CONFIRM = "frmOptions", "frmSettings", "frmSelect", "frmAdd", "frmConfirm"
 
 
 class Failure(Exception):
@@ -107,7 +107,7 @@ def dialog_problems(d, live):
         problems.append("the options and the settings at once")
     if shown(d, SETTINGS) and not ((screen == 2 and in_game) or (screen == 3 and not in_game)):
         problems.append("the settings on screen %d (InGame %s)" % (screen, in_game))
-    if (shown(d, SELECT) or shown(d, ADD)) and (screen != 3 or in_game):
+    if (shown(d, SELECT) or shown(d, ADD) or shown(d, CONFIRM)) and (screen != 3 or in_game):
         problems.append("a player dialog on screen %d (InGame %s)" % (screen, in_game))
     if screen == 2 and not (shown(d, OPTIONS) or shown(d, SETTINGS)):
         problems.append("a paused game with no dialog to leave it by")
@@ -261,6 +261,8 @@ def recovery(dump):
         return ["clickon form.frmSettings.btn_cancel"]
     if shown(dump, OPTIONS):
         return ["clickon form.frmOptions.btn_cont"]
+    if shown(dump, CONFIRM):
+        return ["clickon form.frmConfirm.btnNo"]
     if shown(dump, ADD):
         if dump["PlayerName"] or names:
             return ["clickon form.frmAdd.btnCancel"]

@@ -24,11 +24,9 @@ void LevelledObject::OnMouseLeave() {
 }
 
 void LevelledObject::DrawInfo(std::initializer_list<std::string> lines, float x, float lastY) {
-    float y = lastY - 10.0f * float(lines.size() - 1);
-    for (const std::string& line : lines) {
-        svc_.DrawText(1, line, x, y, Color::White(), {172, 172, 172, 255});
-        y += 10;
-    }
+    // The last line stays where it always was; the others above it.
+    constexpr float kStep = 12;
+    svc_.DrawHint(std::vector<std::string>(lines), x, lastY - kStep * float(lines.size() - 1), 1, kStep);
 }
 
 void LevelledObject::Fields(FieldVisitor& out) {

@@ -36,6 +36,19 @@ const ShopSlot kShop[] = {
     {"TUdobBiginShop", 130, 495, 48, 60, 15, 67},
 };
 
+// What a bag in the shop is, said while the pointer rests on it.
+const char* const kShopNames[] = {"Семена, малый мешок", "Семена, большой мешок", "Удобрение, малый мешок",
+                                  "Удобрение, большой мешок"};
+
+// How many plots a bag serves, in words.
+std::string PlotsText(int uses) {
+    const int last = uses % 10, lastTwo = uses % 100;
+    const char* word = last == 1 && lastTwo != 11                                ? "грядку"
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? "грядки"
+                                                                                  : "грядок";
+    return "Хватит на " + std::to_string(uses) + " " + word;
+}
+
 }  // namespace
 
 const BagInfo& InfoOf(BagKind kind) { return kBags[int(kind)]; }
@@ -74,8 +87,9 @@ void TBag::DoMove(double moveCount) {
 
 void TBag::DoDraw() {
     TAnimatedSprite::DoDraw();
-    svc_.DrawText(1, std::to_string(Uses), X + float(Width / 2), Y + float(Height / 2), Color::White(),
-                   {255, 0, 0, 255});
+    // How many uses are left, on a small plate at the bag's lower right
+    // corner, readable on any bag.
+    svc_.DrawHint({std::to_string(Uses)}, X + float(Width) - 12, Y + float(Height) - 16, 2);
 }
 
 void TBag::OnLMouseDown() {
@@ -135,6 +149,11 @@ void TShopItem::DoDraw() {
     const ShopSlot& slot = kShop[int(kind_)];
     svc_.DrawText(0, std::to_string(InfoOf(kind_).price), X + slot.labelX, Y + slot.labelY, Color::White(),
                    Color::White());
+    if (Hovered) {
+        const BagInfo& info = InfoOf(kind_);
+        svc_.DrawHint({kShopNames[int(kind_)], PlotsText(info.uses), "Цена: " + std::to_string(info.price)},
+                      X + float(Width) + 8, Y, 1, 14);
+    }
 }
 
 void TShopItem::OnLMouseDown() {

@@ -54,7 +54,7 @@ int TSklad::UpgradePrice() const { return kPrice[std::min(ClampedLevel(), 2)]; }
 
 void TSklad::DoDraw() {
     TSpriteEx::DoDraw();
-    if (ShowInfo)
+    if (InfoShown())
         DrawInfo({"Уровень: " + std::to_string(Level), "Вместимость: " + std::to_string(svc_.State.SkladCapacity)},
                  X - 15, Y - 5);
     // Effects are drawn here, so the warehouse's depth decides what they cover.
@@ -62,6 +62,10 @@ void TSklad::DoDraw() {
         if (Canvas* canvas = Engine().GetCanvas()) canvas->Flush();
         particles->Render(0, 0);
     }
+}
+
+bool TSklad::InfoShown() const {
+    return ShowInfo && svc_.State.GameTicks - fullSaidAt_ >= TGameMessage::kLifeTicks;
 }
 
 void TSklad::OnLMouseDown() {
@@ -78,6 +82,7 @@ void TSklad::OnLMouseDown() {
         } else {
             const float x = RoundEven(X + 40), y = RoundEven(Y);
             field_.Messages().ShowMessage(x, y, int(x), int(RoundEven(Y - 40)), "Склад заполнен!");
+            fullSaidAt_ = s.GameTicks;
         }
     }
     field_.DropTool();
@@ -111,6 +116,9 @@ void TProgressBar::DoMove(double) {
     const float h = frame ? float(frame->patternHeight) : 0.0f;
     const float max = h / 2 - 2;
     float scale = max * float(Fill);
+    // Even one unit shows: a bar that shows an amount is never empty while
+    // there is some.
+    if (s.StockTotal > 0) scale = std::max(scale, kLeastShown);
     if (scale >= max) scale = max;
     Strip->ScaleY = scale;
     Strip->Y = Frame->Y + h / 2 - scale - 2;

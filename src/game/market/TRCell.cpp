@@ -35,8 +35,9 @@ bool Inside(int x, int y, float left, float top, float right, float bottom) {
     return float(x) >= left && float(y) >= top && float(x) < right && float(y) < bottom;
 }
 
+// A locked stall and its parts: dark and faded, plainly out of use.
 void Grey(TSpriteEx* s) {
-    if (s) s->SetColor(140, 140, 140, 200);
+    if (s) s->SetColor(110, 110, 110, 150);
 }
 void Plain(TSpriteEx* s) {
     if (s) s->SetColor(255, 255, 255, 255);
@@ -99,15 +100,36 @@ TbtnUpDown::TbtnUpDown(TSprite* parent, GameServices& services) : TSpriteEx(pare
     Locked = true;
 }
 
-void TbtnUpDown::DoMove(double) { MoveStallButton(*this); }
+void TbtnUpDown::DoMove(double) {
+    MoveStallButton(*this);
+    // Held down over a half: after a short wait, a step every few ticks.
+    const int step = Pressed && !Locked && Visible ? StepUnderCursor() : 0;
+    if (step == 0) {
+        held_ = 0;
+        return;
+    }
+    ++held_;
+    if (held_ >= kRepeatDelay && (held_ - kRepeatDelay) % kRepeatEvery == 0) Step(step, false);
+}
+
+int TbtnUpDown::StepUnderCursor() const {
+    const int cx = Engine().CursorX(), cy = Engine().CursorY();
+    // The row between the halves does neither.
+    if (Inside(cx, cy, X, Y, X + 23, Y + 25)) return 1;
+    if (Inside(cx, cy, X, Y + 26, X + 23, Y + 50)) return -1;
+    return 0;
+}
 
 void TbtnUpDown::OnLMouseDown() {
+    held_ = 0;
+    Step(StepUnderCursor(), true);
+}
+
+void TbtnUpDown::Step(int step, bool wrap) {
+    // A held button runs up to the top price and stays there.
+    if (!wrap && step > 0 && Price >= 98) return;
     svc_.PlayEffect(Sound::ButtonClick);
-    const int cx = Engine().CursorX(), cy = Engine().CursorY();
-    int price = Price;
-    // The row between the halves does neither.
-    if (Inside(cx, cy, X, Y, X + 23, Y + 25)) ++price;
-    else if (Inside(cx, cy, X, Y + 26, X + 23, Y + 50)) --price;
+    int price = Price + step;
     if (price >= 99) price = 1;
     if (price <= 1) price = 1;
     Price = std::uint8_t(price);
@@ -156,7 +178,8 @@ void TRCell::DoMove(double) {
         HitRect = {};
         Grey(this);
         Grey(Icon.Get());
-        Grey(Mood.Get());
+        // No price mood on a stall that sells nothing.
+        if (TSpriteEx* mood = Mood.Get()) mood->SetColor(255, 255, 255, 0);
         return;
     }
     // The click area is the three quantity buttons.
@@ -243,7 +266,8 @@ void TRCell::OnLMouseDown() {
 void TRCell::DoDraw() {
     TSpriteEx::DoDraw();
     const float y = Y + float(Height / 2) - 13;
-    const Color top = Color::White(), bottom{208, 208, 208, 255};
+    const Color top = Locked ? Color{150, 150, 150, 255} : Color::White();
+    const Color bottom = Locked ? Color{120, 120, 120, 255} : Color{208, 208, 208, 255};
     svc_.DrawText(Font::Black18, std::to_string(StockShown), X + 60, y, top, bottom);
     svc_.DrawText(Font::Black18, std::to_string(OnSale), X + 231, y, top, bottom);
     svc_.DrawText(Font::Black18, std::to_string(Price()), X + 352, y, top, bottom);

@@ -55,18 +55,30 @@ public:
 };
 
 // The stall's price spinner: the upper half raises the price, the lower
-// half lowers it; prices run from 1 to 98 and raising 98 wraps to 1.
+// half lowers it; prices run from 1 to 98 and raising 98 wraps to 1. Every
+// press steps once, the second press of a double click too; held down, a
+// half steps again and again after a short wait (stopping at 98 rather
+// than wrapping).
 class TbtnUpDown : public TSpriteEx {
 public:
+    // Ticks a half is held before it repeats, and between repeats.
+    static constexpr int kRepeatDelay = 30;
+    static constexpr int kRepeatEvery = 5;
+
     TbtnUpDown(TSprite* parent, GameServices& services);
     std::uint8_t Price = 1;
     void DoMove(double moveCount) override;
     void OnLMouseDown() override;
+    void OnMouseDblClick() override { OnLMouseDown(); }
     const char* ClassName() const override { return "TbtnUpDown"; }
     void Fields(FieldVisitor& out) override;
 
 private:
+    // +1 over the upper half, -1 over the lower one, 0 between them.
+    int StepUnderCursor() const;
+    void Step(int step, bool wrap);
     GameServices& svc_;
+    int held_ = 0;  // ticks the press has lasted
 };
 
 // One market stall: sells the units put on it one at a time, each after an
@@ -103,6 +115,8 @@ public:
     void DoMove(double moveCount) override;
     void DoDraw() override;
     void OnLMouseDown() override;
+    // The second press of a double click puts goods on the stall as well.
+    void OnMouseDblClick() override { OnLMouseDown(); }
     const char* ClassName() const override { return "TRCell"; }
     void Fields(FieldVisitor& out) override;
 

@@ -13,6 +13,8 @@ struct GameServices;
 class TGameMessage : public TSpriteEx {
 public:
     static constexpr const char* kDefaultText = "Недостаточно денег!";
+    // Ticks from its start until it has faded out.
+    static constexpr int kLifeTicks = 50;
 
     TGameMessage(TSprite* parent, GameServices& services);
 

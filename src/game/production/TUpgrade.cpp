@@ -87,6 +87,15 @@ int TUpgrade::Price() const {
 void TUpgrade::DoMove(double) {
     GameState& s = svc_.State;
     PublishHitRect();
+    // Under the pointer the button and its hint lie above the crops and
+    // tools beside it (below the tutorial's bubble and the windows).
+    if (Hovered && restZ_ == kNotRaised) {
+        restZ_ = Z();
+        SetZ(s.TopZ + 9);
+    } else if (!Hovered && restZ_ != kNotRaised) {
+        SetZ(restZ_);
+        restZ_ = kNotRaised;
+    }
     if (TargetLevel() >= 3) Die();
     if (s.PoleLevel == 1) s.PoleUpgradePrice = 400;
     else if (s.PoleLevel == 2) s.PoleUpgradePrice = 900;
@@ -154,25 +163,22 @@ void TUpgrade::DoDraw() {
     const int level = TargetLevel();
     if (level < 3) svc_.DrawText(2, std::to_string(Price()), X + 3, Y + float(Height), Color::White(), Color::White());
     if (!Hovered || level >= 3) return;
-    const Color top = Color::White(), bottom = {172, 172, 172, 255};
     switch (Kind) {
         case Warehouse:
-            svc_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "36" : "72"), X, Y - 5, top, bottom);
+            svc_.DrawHint({std::string("Вместимость: ") + (level == 1 ? "36" : "72")}, X, Y - 5);
             break;
         case Hoe:
-            svc_.DrawText(1, std::string("Время обработки: ") + (level == 1 ? "3" : "1") + "c.", X, Y - 5, top,
-                           bottom);
+            svc_.DrawHint({std::string("Время обработки: ") + (level == 1 ? "3" : "1") + "c."}, X, Y - 5);
             break;
         case Scythe: {
             const float dx = level == 1 ? -70 : -50;
-            svc_.DrawText(1, std::string("Время сборки: ") + (level == 1 ? "3" : "1") + "c.", X + dx, Y - 15, top,
-                           bottom);
-            svc_.DrawText(1, std::string("Вместимость: ") + (level == 1 ? "9" : "18"), X + dx, Y - 5, top, bottom);
+            svc_.DrawHint({std::string("Время сборки: ") + (level == 1 ? "3" : "1") + "c.",
+                           std::string("Вместимость: ") + (level == 1 ? "9" : "18")},
+                          X + dx, Y - 17);
             break;
         }
         case Field:
-            svc_.DrawText(1, level == 1 ? "Количество ячеек: 25" : "Количество ячеек: 49", X - 30, Y - 15, top,
-                           bottom);
+            svc_.DrawHint({level == 1 ? "Количество ячеек: 25" : "Количество ячеек: 49"}, X - 30, Y - 15);
             break;
         default:
             DrawBuildingHints(level);
@@ -181,10 +187,7 @@ void TUpgrade::DoDraw() {
 }
 
 void TUpgrade::DrawBuildingHints(int level) {
-    const Color top = Color::White(), bottom = {172, 172, 172, 255};
-    const float x = X + float(Width);
-    svc_.DrawText(Font::Black8, "Уменьшится время переработки", x, Y, top, bottom);
-    svc_.DrawText(Font::Black8, "Увеличится вместимость", x, Y + 10, top, bottom);
+    std::vector<std::string> lines = {"Уменьшится время переработки", "Увеличится вместимость"};
     // What the next level opens, in the order the lines come.
     const char* opens[2] = {nullptr, nullptr};
     switch (Kind) {
@@ -206,8 +209,9 @@ void TUpgrade::DrawBuildingHints(int level) {
         default:
             break;
     }
-    for (int i = 0; i < 2; ++i)
-        if (opens[i]) svc_.DrawText(Font::Black8, opens[i], x, Y + 20 + 10 * float(i), top, bottom);
+    for (const char* line : opens)
+        if (line) lines.emplace_back(line);
+    svc_.DrawHint(lines, X + float(Width), Y, Font::Black8);
 }
 
 }  // namespace zelgara

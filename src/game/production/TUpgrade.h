@@ -40,6 +40,9 @@ public:
 private:
     void PlayUpgradeSound();
     void DrawBuildingHints(int level);
+    // The depth it had before the pointer came, while it is raised.
+    static constexpr int kNotRaised = -(1 << 30);
+    int restZ_ = kNotRaised;
     GameServices& svc_;
     FieldController& field_;
     ProductionController* production_ = nullptr;

@@ -80,6 +80,10 @@ constexpr int kTurnSteps = 64;
 constexpr int kMaxTurnedSource = 256 * 256;
 constexpr int kMaxTurnedFrame = 64;
 constexpr std::size_t kMaxTurned = 4096;
+// Copies of mirrored regions kept at once, in pixels (then all are dropped
+// and made again as they are needed): the tutorial's bubble both ways round
+// and the creatures' frames take a small part of it.
+constexpr std::size_t kMaxMirroredPixels = 2u << 20;
 
 // A quad of the canvas (corners a b c d clockwise, drawn as (a b c) and
 // (a c d)) that is a rectangle turned by some angle, evenly coloured, and
@@ -172,6 +176,19 @@ TextureId SdlRenderDevice::CreateTexture(const ImageData& image) {
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    for (auto copy = mirrored_.begin(); copy != mirrored_.end();) {
+        if (copy->first.texture != texture) {
+            ++copy;
+            continue;
+        }
+        if (auto c = textures_.find(copy->second); c != textures_.end()) {
+            mirroredPixels_ -= std::size_t(c->second.width) * std::size_t(c->second.height);
+            SDL_DestroyTexture(c->second.texture);
+            textures_.erase(c);
+        }
+        copy = mirrored_.erase(copy);
+    }
+    it = textures_.find(texture);
     if (!it->second.rgba.empty()) {
         for (auto turned = turned_.begin(); turned != turned_.end();) {
             if (turned->first.texture != texture) {
@@ -231,6 +248,8 @@ void SdlRenderDevice::SubmitTriangles(TextureId texture, const Vertex* vertices,
         Texture& t = it->second;
         if (software_ && !turning_ && !t.rgba.empty() &&
             SubmitTurned(texture, t, vertices, vertexCount, indices, indexCount, blend))
+            return;
+        if (software_ && !mirroring_ && SubmitMirrored(texture, t, vertices, vertexCount, indices, indexCount, blend))
             return;
         sdlTexture = t.texture;
         SDL_BlendMode mode = ToSdl(blend);
@@ -336,6 +355,158 @@ bool SdlRenderDevice::SubmitTurned(TextureId texture, const Texture& t, const Ve
         SubmitTriangles(texture, vertices, vertexCount, indices + runStart, indexCount - runStart, blend);
     turning_ = false;
     return true;
+}
+
+bool SdlRenderDevice::SubmitMirrored(TextureId texture, Texture& t, const Vertex* vertices, int vertexCount,
+                                     const int* indices, int indexCount, BlendMode blend) {
+    if (indexCount % 6 != 0) return false;
+    // The canvas's upright quad (corners a b c d clockwise from the top-left,
+    // drawn as (a b c) and (a c d), positions running right and down), evenly
+    // coloured, whose texture coordinates run backwards along an axis, on
+    // whole texels.
+    auto quadAt = [&](int i, const Vertex*(&q)[4]) {
+        if (indices[i + 3] != indices[i] || indices[i + 4] != indices[i + 2]) return false;
+        for (int k : {0, 1, 2, 5})
+            if (indices[i + k] < 0 || indices[i + k] >= vertexCount) return false;
+        const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]],
+                     &d = vertices[indices[i + 5]];
+        q[0] = &a;
+        q[1] = &b;
+        q[2] = &c;
+        q[3] = &d;
+        if (!(a.y == b.y && c.y == d.y && a.x == d.x && b.x == c.x && a.x < b.x && a.y < d.y && a.u == d.u &&
+              b.u == c.u && a.v == b.v && c.v == d.v && (a.u > b.u || a.v > d.v)))
+            return false;
+        if (!(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+        auto whole = [](float texel) { return std::fabs(texel - std::round(texel)) < 1e-3f; };
+        return whole(a.u * float(t.width)) && whole(b.u * float(t.width)) && whole(a.v * float(t.height)) &&
+               whole(d.v * float(t.height));
+    };
+    int first = -1;
+    for (int i = 0; i < indexCount && first < 0; i += 6) {
+        const Vertex* q[4];
+        if (quadAt(i, q)) first = i;
+    }
+    if (first < 0) return false;
+
+    mirroring_ = true;
+    int runStart = 0;
+    for (int i = first; i < indexCount; i += 6) {
+        const Vertex* q[4];
+        if (!quadAt(i, q)) continue;
+        const Vertex &a = *q[0], &c = *q[2];
+        const TurnedKey key{texture, int(std::lround(a.u * float(t.width))), int(std::lround(a.v * float(t.height))),
+                            int(std::lround(c.u * float(t.width))), int(std::lround(c.v * float(t.height))), 0};
+        const TextureId copy = Mirrored(key, t);
+        if (copy == 0) continue;  // left to SDL with its neighbours
+        if (i > runStart) SubmitTriangles(texture, vertices, vertexCount, indices + runStart, i - runStart, blend);
+        runStart = i + 6;
+        const Vertex upright[4] = {{a.x, a.y, 0.0f, 0.0f, a.color},
+                                   {c.x, a.y, 1.0f, 0.0f, a.color},
+                                   {c.x, c.y, 1.0f, 1.0f, a.color},
+                                   {a.x, c.y, 0.0f, 1.0f, a.color}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        SubmitTriangles(copy, upright, 4, kQuad, 6, blend);
+    }
+    if (runStart < indexCount)
+        SubmitTriangles(texture, vertices, vertexCount, indices + runStart, indexCount - runStart, blend);
+    mirroring_ = false;
+    return true;
+}
+
+TextureId SdlRenderDevice::Mirrored(const TurnedKey& key, Texture& source) {
+    if (auto it = mirrored_.find(key); it != mirrored_.end()) return it->second;
+    const int x = std::min(key.u0, key.u1), y = std::min(key.v0, key.v1);
+    const int w = std::abs(key.u1 - key.u0), h = std::abs(key.v1 - key.v0);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source.width || y + h > source.height) return 0;
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    if (pixels > kMaxMirroredPixels) return 0;
+    if (mirroredPixels_ + pixels > kMaxMirroredPixels) {
+        for (auto& [k, copy] : mirrored_) {
+            if (auto c = textures_.find(copy); c != textures_.end()) {
+                SDL_DestroyTexture(c->second.texture);
+                textures_.erase(c);
+            }
+        }
+        mirrored_.clear();
+        mirroredPixels_ = 0;
+    }
+    const std::vector<std::uint8_t> region = RegionPixels(source, x, y, w, h);
+    TextureId id = 0;
+    if (!region.empty()) {
+        ImageData image;
+        image.width = image.patternWidth = w;
+        image.height = image.patternHeight = h;
+        image.rgba.resize(pixels * 4);
+        const bool mirror = key.u0 > key.u1, flip = key.v0 > key.v1;
+        for (int oy = 0; oy < h; ++oy) {
+            const int sy = flip ? h - 1 - oy : oy;
+            for (int ox = 0; ox < w; ++ox) {
+                const int sx = mirror ? w - 1 - ox : ox;
+                std::memcpy(&image.rgba[(std::size_t(oy) * std::size_t(w) + std::size_t(ox)) * 4],
+                            &region[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4);
+            }
+        }
+        const bool wasSoftware = software_;
+        software_ = false;  // the copy keeps no pixels of its own
+        id = CreateTexture(image);
+        software_ = wasSoftware;
+        if (id != 0) {
+            Texture& copy = textures_.at(id);
+            copy.opaque = source.opaque;
+            copy.scale = source.scale;
+            SDL_SetTextureScaleMode(copy.texture, source.scale);
+            mirroredPixels_ += pixels;
+        }
+    }
+    // Remembered even when it failed, so that a picture that cannot be
+    // copied is not tried again every frame.
+    mirrored_.emplace(key, id);
+    return id;
+}
+
+std::vector<std::uint8_t> SdlRenderDevice::RegionPixels(Texture& source, int x, int y, int w, int h) {
+    std::vector<std::uint8_t> out;
+    if (!source.rgba.empty()) {
+        out.resize(std::size_t(w) * std::size_t(h) * 4);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&out[std::size_t(row) * std::size_t(w) * 4],
+                        &source.rgba[(std::size_t(y + row) * std::size_t(source.width) + std::size_t(x)) * 4],
+                        std::size_t(w) * 4);
+        return out;
+    }
+    // The texture keeps its pixels to itself: copy the region unchanged onto
+    // a target of its size and read that back.
+    SDL_Texture* target = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return out;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(source.texture, &mode);
+    SDL_GetTextureColorMod(source.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source.texture, &a);
+    if (SDL_SetRenderTarget(renderer_, target) == 0) {
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+        const SDL_Rect from{x, y, w, h};
+        out.resize(std::size_t(w) * std::size_t(h) * 4);
+        if (SDL_RenderCopy(renderer_, source.texture, &from, nullptr) != 0 ||
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0)
+            out.clear();
+        SDL_SetTextureBlendMode(source.texture, mode);
+        SDL_SetTextureColorMod(source.texture, r, g, b);
+        SDL_SetTextureAlphaMod(source.texture, a);
+        SDL_SetRenderTarget(renderer_, previous);
+        // Back on a texture target SDL forgets the clip (back on the window
+        // it restores it itself).
+        if (previous && clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    SDL_DestroyTexture(target);
+    return out;
 }
 
 const SdlRenderDevice::TurnedCopy& SdlRenderDevice::Turned(const TurnedKey& key, const Texture& source,

@@ -114,6 +114,23 @@ private:
     const TurnedCopy& Turned(const TurnedKey& key, const Texture& source, BlendMode blend);
     std::unordered_map<TurnedKey, TurnedCopy, TurnedKeyHash> turned_;
     bool turning_ = false;
+    // SDL's software renderer draws an upright rectangle whose picture runs
+    // backwards (mirrored or flipped) through its rotating copy, which adds
+    // the letterbox's margin before scaling instead of after: in a full
+    // screen wider than 4:3 the picture lands margin x (scale - 1) pixels too
+    // far right (and likewise down on a taller screen). Such rectangles are
+    // drawn from a copy of their region that is turned round once, the
+    // right way up. False when the batch has none (nothing drawn then).
+    bool SubmitMirrored(TextureId texture, Texture& t, const Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount, BlendMode blend);
+    // The region (in texels, in the quad's direction) of a texture, as its
+    // own texture the right way round; 0 when it cannot be made.
+    TextureId Mirrored(const TurnedKey& region, Texture& source);
+    // The region's pixels (RGBA, row by row); empty when they cannot be read.
+    std::vector<std::uint8_t> RegionPixels(Texture& source, int x, int y, int w, int h);
+    std::unordered_map<TurnedKey, TextureId, TurnedKeyHash> mirrored_;
+    std::size_t mirroredPixels_ = 0;
+    bool mirroring_ = false;
     // Whether every quad of the batch shows its texels one to one on whole
     // pixels of the target: then nearest sampling gives the same picture as
     // linear, for less work.

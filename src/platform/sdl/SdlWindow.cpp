@@ -2,8 +2,11 @@
 
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
+#include "platform/sdl/X11Title.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,8 +117,37 @@ const char* CurrentGlRenderer() {
 
 }  // namespace
 
+void SdlWindow::FittedSize(int areaWidth, int areaHeight, int frameWidth, int frameHeight, int& width,
+                           int& height) {
+    const double scale = std::min({1.0, double(areaWidth - frameWidth) / kWidth, double(areaHeight - frameHeight) / kHeight});
+    width = std::max(kMinWidth, int(std::floor(kWidth * scale)));
+    height = std::max(kMinHeight, int(std::floor(kHeight * scale)));
+}
+
+void SdlWindow::FitWindowed() {
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect area;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        SDL_SetWindowSize(window_, kWidth, kHeight);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    // The frame is known once the window is on the screen; before that, a
+    // title bar's and thin edges' worth is kept free.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) {
+        top = 32;
+        left = right = bottom = 4;
+    }
+    int width = kWidth, height = kHeight;
+    FittedSize(area.w, area.h, left + right, top + bottom, width, height);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, area.x + left + std::max(0, (area.w - left - right - width) / 2),
+                          area.y + top + std::max(0, (area.h - top - bottom - height) / 2));
+}
+
 bool SdlWindow::MakeWindowAndRenderer(bool fullScreen, RendererChoice choice, std::string& error) {
-    Uint32 flags = SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const bool software = choice == RendererChoice::Software;
     // SDL's software renderer draws into the window's own pixels, presented
     // straight to the display; through GL it would pay for both.
@@ -166,7 +198,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(bool fullScreen, std::string& error
     w->device_ = std::make_unique<SdlRenderDevice>(w->renderer_);
     w->device_->SetSkipUnchangedFrames(true);
     w->fullScreen_ = fullScreen;
+    SetX11Title(w->window_, kCaption);
+    SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
+    if (!fullScreen) w->FitWindowed();
     SDL_ShowWindow(w->window_);
+    if (!fullScreen) {
+        // The window manager frames the window shortly after it shows; then
+        // it is fitted again with the real frame (a tenth of a second at
+        // most is given to that; a desktop without frames has none).
+        int top = 0, left = 0, bottom = 0, right = 0;
+        for (int i = 0; i < 20; ++i) {
+            SDL_PumpEvents();
+            if (SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) != 0 || top + left + bottom + right > 0)
+                break;
+            SDL_Delay(5);
+        }
+        w->FitWindowed();
+    }
     // SDL starts text input with the video system; the game takes typed
     // text only in an edit box, which turns it on while it has the focus.
     SDL_StopTextInput();
@@ -189,10 +237,7 @@ void SdlWindow::SetFullScreen(bool fullScreen) {
         return;
     fullScreen_ = fullScreen;
     device_->ForceRedraw();
-    if (!fullScreen) {
-        SDL_SetWindowSize(window_, kWidth, kHeight);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
+    if (!fullScreen) FitWindowed();
 }
 
 void SdlWindow::RegisterCursor(int number, const CursorData& c) {

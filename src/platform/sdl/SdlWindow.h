@@ -14,9 +14,11 @@ namespace zelgara {
 
 class SdlRenderDevice;
 
-// The main window on SDL: a 1024 x 768 logical picture, windowed (centred)
-// or desktop full screen with letterboxing; the mouse arrives in the
-// 1024 x 768 space either way.
+// The main window on SDL: a 1024 x 768 logical picture, windowed or desktop
+// full screen, letterboxed into whatever size the window has; the mouse
+// arrives in the 1024 x 768 space either way. The window can be resized
+// (down to half the picture) and maximised, and opens at a size that fits
+// the desktop's usable area.
 class SdlWindow : public Window {
 public:
     // Returns nullptr (and `error`) when no window or renderer can be made.
@@ -37,6 +39,7 @@ public:
     void SetIcon(const ImageData& icon);
 
     SdlRenderDevice& Device() { return *device_; }
+    SDL_Window* Handle() const { return window_; }
     // Whether presenting waits for the display's refresh.
     bool HasVsync() const { return vsync_; }
     // True once after the renderer reported that its textures were lost.
@@ -53,12 +56,23 @@ public:
     // Whether an OpenGL renderer string names a software rasteriser.
     static bool IsSoftwareRasteriser(const char* glRenderer);
 
+    // The smallest window: half the picture each way.
+    static constexpr int kMinWidth = kWidth / 2, kMinHeight = kHeight / 2;
+    // The window's inner size for a desktop area of this size, less the
+    // window's frame: the whole picture where it fits, else the largest
+    // size of its shape that does, never below the smallest window.
+    static void FittedSize(int areaWidth, int areaHeight, int frameWidth, int frameHeight, int& width,
+                           int& height);
+
 private:
     SdlWindow() = default;
     void Translate(const SDL_Event& e);
     // The window and its renderer as chosen; false (and `error`) when none
     // can be made.
     bool MakeWindowAndRenderer(bool fullScreen, RendererChoice choice, std::string& error);
+    // Sizes the (windowed) window to fit the usable area of its display and
+    // centres it there, frame included.
+    void FitWindowed();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
