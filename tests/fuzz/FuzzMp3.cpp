@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!known) fuzz::CheckingDevice::Fail("a sample rate no header can give");
         if (length->samples < 0 || length->samples > std::int64_t(length->frames) * 1152)
             fuzz::CheckingDevice::Fail("more samples than the frames hold");
-        // The smallest frame is 48 bytes: no more frames than the bytes hold.
-        if (std::size_t(length->frames) > size / 48) fuzz::CheckingDevice::Fail("frames beyond the bytes");
+        // The smallest frame (layer I, 32 kbit/s at 48 kHz) is 32 bytes: no
+        // more frames than the bytes hold.
+        if (std::size_t(length->frames) > size / 32) fuzz::CheckingDevice::Fail("frames beyond the bytes");
         if (length->Nanoseconds() < 0) fuzz::CheckingDevice::Fail("a negative length");
     }
     if (size == 0) return 0;
