@@ -201,6 +201,9 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     s.TopZ = r.TopZ;
     s.PoleUpgradePrice = 400;
     s.InputReady = true;
+    // Nothing in hand, as in a new game: what was in hand is not saved, and
+    // a tool left in hand would work without its bag.
+    s.CurrentTool = Tool::None;
     // The scythe keeps what it carries: the load is part of the game.
     s.ScytheLoad = std::max(0, r.ScytheLoad);
 

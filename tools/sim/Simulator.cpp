@@ -1,6 +1,12 @@
 #include "Simulator.h"
 
 #include "Json.h"
+#include "SaveCheck.h"
+#include "app/TMainMenuBtn.h"
+#include "game/state/GameIds.h"
+#include "platform/RegularFile.h"
+#include "save/SaveChecks.h"
+#include "save/SaveGame.h"
 #include "platform/PngFile.h"
 #include "platform/Text1251.h"
 #include "platform/sdl/SdlRenderDevice.h"
@@ -299,12 +305,196 @@ const KeyName kKeys[] = {
     {"End", Key::End}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
 };
 
+// The game's variables that are single values, as texts.
+std::map<std::string, std::string> StateTexts(GameState& state) {
+    std::map<std::string, std::string> out;
+    VisitGameState(state, [&](const char* name, const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (!IsIndexed<T>::value) out[name] = Text(value);
+    });
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* separator) {
+    std::string out;
+    for (const auto& line : lines) out += (out.empty() ? "" : separator) + line;
+    return out;
+}
+
 }  // namespace
+
+// The main window with its saves and continues checked.
+class CheckedMain : public TfrmMain {
+public:
+    CheckedMain(Platform& platform, std::uint64_t seed, SaveLog& log) : TfrmMain(platform, seed), log_(log) {}
+
+    // A save, by whatever way the game makes it (the minute's autosave,
+    // leaving through the options, closing), must write the game as it
+    // stands, in a record the game's own checks take, and a game continued
+    // from that record in a program started afresh must be this game again.
+    void SaveGame() override {
+        GameState& s = State();
+        const SaveRecord record = CaptureGame(GetGame());
+        const auto bytes = EncodeSaveRecord(record);
+        TfrmMain::SaveGame();
+        const auto path = SaveFilePath(s.PlayerName);
+        if (!path) return;  // a name without a file saves nothing
+        ++log_.saves;
+        if (!bytes) return Fault("the game holds more than a save can keep (plots, bags or lines)");
+        const auto file = ReadRegularFile(*path, SaveRecord::kSize + 1);
+        if (!file || *file != *bytes) return Fault("the save file does not hold the game as it was saved");
+        const auto decoded = DecodeSaveRecord(*file);
+        if (!decoded) return Fault("the save file is not a record");
+        if (const auto lost = RecordDifferences(record, *decoded); !lost.empty())
+            return Fault("the save file loses values of the game: " + Joined(lost, "; "));
+        if (const auto damage = FindSaveDamage(*decoded))
+            return Fault("the game saved a record that its own checks refuse: " + *damage);
+        const auto differences = ContinueDifferences(*decoded, ContinueApart(*decoded, s.PlayerName));
+        if (!differences.empty())
+            return Fault("a game continued from this save (program started afresh) differs from the saved game: " +
+                         Joined(differences, "; "));
+        log_.lastSaved = *file;
+        log_.stateAtSave = StateTexts(s);
+    }
+
+    // A continued game, as it has been built and before it runs a tick, is
+    // the game of the record it was continued from.
+    bool LoadGame() override {
+        const auto path = SaveFilePath(State().PlayerName);
+        const LoadedSave loaded = path ? ReadSaveOrBackup(*path) : LoadedSave{};
+        const bool built = TfrmMain::LoadGame();
+        if (built != loaded.record.has_value()) {
+            Fault(built ? "a game was continued from a save the checks refuse" : "a sound save was not continued");
+            return built;
+        }
+        if (!built) return false;
+        ++log_.continues;
+        log_.lastContinued = EncodeSaveRecord(*loaded.record).value_or(std::vector<std::uint8_t>{});
+        log_.continuedFromBackup = loaded.fromBackup;
+        const auto differences = ContinueDifferences(*loaded.record, CaptureGame(GetGame()));
+        if (!differences.empty())
+            Fault("the continued game differs from its save: " + Joined(differences, "; "));
+        return true;
+    }
+
+private:
+    void Fault(const std::string& what) { log_.faults.push_back(what); }
+    SaveLog& log_;
+};
 
 Simulator::Simulator(std::string dataFolder, std::uint64_t seed) : dataFolder_(std::move(dataFolder)), seed_(seed) {}
 
 Simulator::~Simulator() {
     if (main_) main_->FormDestroy();
+}
+
+void Simulator::Finish() {
+    if (!main_) return;
+    main_->FormDestroy();
+    ReportFaults();
+}
+
+void Simulator::ReportFaults() {
+    if (saveLog_.faults.empty()) return;
+    const std::string text = Joined(saveLog_.faults, "\n");
+    saveLog_.faults.clear();
+    throw ExpectationFailed(text);
+}
+
+void Simulator::StartGame() {
+    platform_ = std::make_unique<OffscreenPlatform>(dataFolder_);
+    main_ = std::make_unique<CheckedMain>(*platform_, seed_, saveLog_);
+    if (!main_->FormCreate()) throw std::runtime_error("start-up failed");
+    started_ = true;
+}
+
+std::string Simulator::SaveStatus(bool backup) {
+    const auto path = SaveFilePath(Main().State().PlayerName);
+    if (!path) return "none";
+    return SaveFileStatus(backup ? BackupPath(*path) : *path);
+}
+
+void Simulator::ClickAt(const TSprite& sprite) {
+    Sequence(kClick, int(sprite.X) + sprite.Width / 2, int(sprite.Y) + sprite.Height / 2);
+}
+
+void Simulator::Reload(bool restart) {
+    GameState* s = &Main().State();
+    auto shown = [&](const char* form) {
+        std::string property;
+        TAControl* c = DialogControl(std::string("form.") + form, nullptr);
+        return c && c->Visible();
+    };
+    auto anyDialog = [&] {
+        for (const char* form : {"frmOptions", "frmSettings", "frmSelect", "frmAdd"})
+            if (shown(form)) return true;
+        return false;
+    };
+    if (!s->InGame || s->TutorialStep < 19)
+        throw UsageError("`reload` needs a game whose tutorial is over");
+    const bool options = shown("frmOptions");
+    if (!(options && !shown("frmSettings")) && !(Screen::IsGameScreen(s->GameScreen) && !anyDialog()))
+        throw UsageError("`reload` needs the field, the market, the buildings or the options on the screen");
+    const int saves = saveLog_.saves, continues = saveLog_.continues;
+    if (restart) {
+        // The window closed (which saves the game) and the program started
+        // again on the same home folder.
+        main_->FormDestroy();
+        main_.reset();
+        platform_.reset();
+        started_ = false;
+        ReportFaults();
+        StartGame();
+        s = &Main().State();
+    } else {
+        if (!options) {
+            Key("Escape");
+            if (!shown("frmOptions")) throw ExpectationFailed("`reload`: Escape did not open the options");
+        }
+        if (TAControl* c = DialogControl("form.frmOptions.btn_mainmenu", nullptr))
+            Sequence(kClick, c->GetAbsoluteLeft() + c->Width() / 2, c->GetAbsoluteTop() + c->Height() / 2);
+        if (s->GameScreen != Screen::MainMenu || s->InGame)
+            throw ExpectationFailed("`reload`: the options' main menu button did not leave the game");
+    }
+    ReportFaults();
+    if (saveLog_.saves == saves) throw ExpectationFailed("`reload`: leaving the game did not save it");
+    const TSprite* cont = nullptr;
+    for (int i = 0; i < Main().Engine().Count(); ++i)
+        if (auto* b = dynamic_cast<TMainMenuBtn*>(Main().Engine().Object(i));
+            b && !b->Dead() && b->Kind == TMainMenuBtn::Continue && b->Visible)
+            cont = b;
+    if (!cont) throw ExpectationFailed("`reload`: no ПРОДОЛЖИТЬ on the main menu after the game was saved");
+    ClickAt(*cont);
+    if (s->GameScreen != Screen::Loading) throw ExpectationFailed("`reload`: ПРОДОЛЖИТЬ did not start the loading");
+    // The loading screen reads one record of the archive a tick.
+    for (int i = 0; i < 100000 && s->GameScreen == Screen::Loading; ++i) Main().ProcessTick();
+    ReportFaults();
+    if (s->GameScreen != Screen::Field || !s->InGame)
+        throw ExpectationFailed("`reload`: the continue ended on screen " + std::to_string(s->GameScreen) +
+                                " (messages: " + Joined(MessageTexts(), "|") + ")");
+    if (saveLog_.continues == continues) throw ExpectationFailed("`reload`: no game was continued");
+    if (saveLog_.continuedFromBackup || saveLog_.lastContinued != saveLog_.lastSaved)
+        throw ExpectationFailed("`reload`: the game was continued from another record than the one it saved" +
+                                std::string(saveLog_.continuedFromBackup ? " (the backup)" : ""));
+    // What the record does not hold but the levels it holds give, the game
+    // has again from the tick it was continued in.
+    static const char* const kFromLevels[] = {
+        "SkladCapacity",     "ScytheCapacity",    "HarvestTime",      "TillTime",          "ElevatorTime",
+        "MelnicaTime1",      "MelnicaTime2",      "MelnicaTime3",     "MelnicaTime4",      "MelnicaTime5",
+        "PekarnyaTime1",     "PekarnyaTime2",     "PekarnyaTime3",    "MakaronTime1",      "MakaronTime2",
+        "MakaronTime3",      "SkladUpgradePrice", "ObrabUpgradePrice", "SborUpgradePrice", "PoleUpgradePrice",
+        "ElevatorUpgradePrice", "MelnicaUpgradePrice", "PekarnyaUpgradePrice", "MakaronUpgradePrice"};
+    const auto now = StateTexts(*s);
+    std::vector<std::string> differ;
+    for (const char* name : kFromLevels)
+        if (saveLog_.stateAtSave[name] != now.at(name))
+            differ.push_back(std::string(name) + ": " + saveLog_.stateAtSave[name] + " -> " + now.at(name));
+    // A continued game starts with nothing in hand and no menu or window open.
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"CurrentTool", "0"}, {"ShopMenuOpen", "false"},
+                                      {"BuildMenuOpen", "false"}, {"RewardWindowOpen", "false"}, {"Paused", "false"}})
+        if (now.at(name) != value) differ.push_back(std::string(name) + " is " + now.at(name) + ", not " + value);
+    if (!differ.empty())
+        throw ExpectationFailed("`reload`: the continued game differs from the saved one: " + Joined(differ, "; "));
 }
 
 TfrmMain& Simulator::Main() {
@@ -480,6 +670,16 @@ std::string Simulator::Dump() {
     j.EndObject();
     j.Key("forms");
     j.Raw(FormsJson(m.DialogEngines()));
+    // The player's saved game and its backup, and how many saves and
+    // continues were checked so far.
+    j.Key("SaveFile");
+    j.Value(std::string_view(SaveStatus(false)));
+    j.Key("SaveBackup");
+    j.Value(std::string_view(SaveStatus(true)));
+    j.Key("SavesChecked");
+    j.Value(std::int64_t(saveLog_.saves));
+    j.Key("ContinuesChecked");
+    j.Value(std::int64_t(saveLog_.continues));
     j.Key("objects");
     j.BeginArray();
     JsonFields fields(j);
@@ -507,6 +707,8 @@ std::string Simulator::ValueOf(const std::string& name) {
         for (const auto& key : sounds_) joined += (joined.empty() ? "" : ",") + key;
         return joined;
     }
+    if (name == "save.file") return SaveStatus(false);
+    if (name == "save.backup") return SaveStatus(true);
     if (name == "messages") {
         std::string joined;
         for (const auto& text : MessageTexts()) joined += (joined.empty() ? "" : "|") + text;
@@ -595,7 +797,12 @@ void Simulator::Screenshot(const std::string& path) {
         throw std::runtime_error("cannot write screenshot " + path);
 }
 
-void Simulator::Run(const std::string& rawLine, std::FILE* out) {
+void Simulator::Run(const std::string& line, std::FILE* out) {
+    Command(line, out);
+    ReportFaults();
+}
+
+void Simulator::Command(const std::string& rawLine, std::FILE* out) {
     std::string line = rawLine;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     auto w = Words(line);
@@ -614,10 +821,11 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
     } else if (cmd == "start") {
         need(0, 0);
         if (started_) throw UsageError("already started");
-        platform_ = std::make_unique<OffscreenPlatform>(dataFolder_);
-        main_ = std::make_unique<TfrmMain>(*platform_, seed_);
-        if (!main_->FormCreate()) throw std::runtime_error("start-up failed");
-        started_ = true;
+        StartGame();
+    } else if (cmd == "reload") {
+        need(0, 1);
+        if (w.size() == 2 && w[1] != "restart") throw UsageError("`reload` takes nothing or `restart`, not " + w[1]);
+        Reload(w.size() == 2);
     } else if (cmd == "tick") {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
