@@ -201,9 +201,13 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     s.TopZ = r.TopZ;
     s.PoleUpgradePrice = 400;
     s.InputReady = true;
-    // Nothing in hand, as in a new game: what was in hand is not saved, and
-    // a tool left in hand would work without its bag.
+    // Nothing in hand and no shop menu open, as in a new game: none of it is
+    // saved, and what the game that was left had would otherwise go on (a
+    // seed hand without its bag sows for nothing; a shop marked open takes
+    // the first click on its button to close a menu that is not there).
     s.CurrentTool = Tool::None;
+    s.ShopMenuOpen = false;
+    s.BuildMenuOpen = false;
     // The scythe keeps what it carries: the load is part of the game.
     s.ScytheLoad = std::max(0, r.ScytheLoad);
 
