@@ -124,7 +124,9 @@ SaveRecord CaptureGame(Game& game) {
         if (!building || !r.BuildingFlags[std::size_t(kBuildingBuiltFlag[b])]) continue;
         SaveRecord::Building& out = r.Buildings[std::size_t(b)];
         out.Level = std::uint8_t(building->ClampedLevel());
-        out.Working = building->Working;
+        // The elevator's record has no such flag: whether a line runs is
+        // found again on the continued game's first tick.
+        if (b > 0) out.Working = building->Working;
         for (int l = 1; l <= kBuildingLines[b]; ++l) {
             const TIndikator* line = building->Lines[l].Get();
             if (!line) break;

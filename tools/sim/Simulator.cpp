@@ -315,6 +315,44 @@ std::map<std::string, std::string> StateTexts(GameState& state) {
     return out;
 }
 
+// Objects a continued game must have again as they were, by "CLASS[KIND]",
+// with the fields that their levels give them and that no single tick
+// changes. Each of these classes has one object of a kind at a time.
+struct WatchedClass {
+    const char* cls;
+    std::vector<const char*> fields;
+};
+const WatchedClass kWatched[] = {
+    {"TSklad", {"Level", "ImageName"}},
+    {"TSbor", {"Level", "ImageName"}},
+    {"TObrab", {"Level", "ImageName"}},
+    {"TUpgrade", {"TargetLevel", "Price", "X", "Y"}},
+    {"TElevator", {"Level"}},
+    {"TMelnica", {"Level"}},
+    {"TPekarnya", {"Level"}},
+    {"TMakaron", {"Level"}},
+    {"TIndikator", {"Capacity", "FillStep"}},
+    {"TRCell", {"Locked", "Price"}},
+};
+
+std::map<std::string, std::map<std::string, std::string>> WatchedObjects(TSpriteEngine& engine) {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    for (int i = 0; i < engine.Count(); ++i) {
+        TSprite& s = *engine.Object(i);
+        if (s.Dead()) continue;
+        for (const WatchedClass& w : kWatched) {
+            if (w.cls != std::string_view(s.ClassName())) continue;
+            std::map<std::string, std::string> all;
+            TextFields f(all);
+            AllFields(s, f);
+            auto& fields = out[std::string(w.cls) + "[" + std::to_string(s.Kind) + "]"];
+            if (!fields.empty()) fields["(objects)"] = "more than one";
+            for (const char* name : w.fields) fields[name] = all[name];
+        }
+    }
+    return out;
+}
+
 std::string Joined(const std::vector<std::string>& lines, const char* separator) {
     std::string out;
     for (const auto& line : lines) out += (out.empty() ? "" : separator) + line;
@@ -355,6 +393,7 @@ public:
                          Joined(differences, "; "));
         log_.lastSaved = *file;
         log_.stateAtSave = StateTexts(s);
+        log_.objectsAtSave = WatchedObjects(Engine());
     }
 
     // A continued game, as it has been built and before it runs a tick, is
@@ -436,6 +475,7 @@ void Simulator::Reload(bool restart) {
     if (!(options && !shown("frmSettings")) && !(Screen::IsGameScreen(s->GameScreen) && !anyDialog()))
         throw UsageError("`reload` needs the field, the market, the buildings or the options on the screen");
     const int saves = saveLog_.saves, continues = saveLog_.continues;
+    const bool settled = !inputSinceTick_;
     if (restart) {
         // The window closed (which saves the game) and the program started
         // again on the same home folder.
@@ -476,23 +516,54 @@ void Simulator::Reload(bool restart) {
     if (saveLog_.continuedFromBackup || saveLog_.lastContinued != saveLog_.lastSaved)
         throw ExpectationFailed("`reload`: the game was continued from another record than the one it saved" +
                                 std::string(saveLog_.continuedFromBackup ? " (the backup)" : ""));
-    // What the record does not hold but the levels it holds give, the game
-    // has again from the tick it was continued in.
-    static const char* const kFromLevels[] = {
-        "SkladCapacity",     "ScytheCapacity",    "HarvestTime",      "TillTime",          "ElevatorTime",
-        "MelnicaTime1",      "MelnicaTime2",      "MelnicaTime3",     "MelnicaTime4",      "MelnicaTime5",
-        "PekarnyaTime1",     "PekarnyaTime2",     "PekarnyaTime3",    "MakaronTime1",      "MakaronTime2",
-        "MakaronTime3",      "SkladUpgradePrice", "ObrabUpgradePrice", "SborUpgradePrice", "PoleUpgradePrice",
-        "ElevatorUpgradePrice", "MelnicaUpgradePrice", "PekarnyaUpgradePrice", "MakaronUpgradePrice"};
+    // A continued game starts with nothing in hand and no menu or window open.
     const auto now = StateTexts(*s);
     std::vector<std::string> differ;
-    for (const char* name : kFromLevels)
-        if (saveLog_.stateAtSave[name] != now.at(name))
-            differ.push_back(std::string(name) + ": " + saveLog_.stateAtSave[name] + " -> " + now.at(name));
-    // A continued game starts with nothing in hand and no menu or window open.
     for (const auto& [name, value] : {std::pair<const char*, const char*>{"CurrentTool", "0"}, {"ShopMenuOpen", "false"},
                                       {"BuildMenuOpen", "false"}, {"RewardWindowOpen", "false"}, {"Paused", "false"}})
         if (now.at(name) != value) differ.push_back(std::string(name) + " is " + now.at(name) + ", not " + value);
+    // What the record does not hold but the levels it holds give (times,
+    // capacities, prices, the upgrade buttons), the game has again from the
+    // tick it was continued in. The saved game had them from its last tick:
+    // when input came after that tick (an upgrade bought in the moment of
+    // leaving), they were not brought up to date yet, and are not compared.
+    if (settled) {
+        const auto saved = DecodeSaveRecord(saveLog_.lastSaved);
+        const auto top = [&](int level) { return level >= 3; };
+        // At the top level nothing is left to buy: the price is neither shown
+        // nor paid, and a game that bought the last level keeps its last price.
+        const std::pair<const char*, bool> kFromLevels[] = {
+            {"SkladCapacity", false}, {"ScytheCapacity", false}, {"HarvestTime", false}, {"TillTime", false},
+            {"ElevatorTime", false},  {"MelnicaTime1", false},   {"MelnicaTime2", false}, {"MelnicaTime3", false},
+            {"MelnicaTime4", false},  {"MelnicaTime5", false},   {"PekarnyaTime1", false}, {"PekarnyaTime2", false},
+            {"PekarnyaTime3", false}, {"MakaronTime1", false},   {"MakaronTime2", false}, {"MakaronTime3", false},
+            {"SkladUpgradePrice", saved && top(saved->SkladLevel)},
+            {"ObrabUpgradePrice", saved && top(saved->ObrabLevel)},
+            {"SborUpgradePrice", saved && top(saved->SborLevel)},
+            {"PoleUpgradePrice", saved && top(saved->PoleLevel)},
+            {"ElevatorUpgradePrice", saved && top(saved->Buildings[0].Level)},
+            {"MelnicaUpgradePrice", saved && top(saved->Buildings[1].Level)},
+            {"PekarnyaUpgradePrice", saved && top(saved->Buildings[2].Level)},
+            {"MakaronUpgradePrice", saved && top(saved->Buildings[3].Level)}};
+        for (const auto& [name, atTop] : kFromLevels)
+            if (!atTop && saveLog_.stateAtSave[name] != now.at(name))
+                differ.push_back(std::string(name) + ": " + saveLog_.stateAtSave[name] + " -> " + now.at(name));
+    }
+    const auto objects = settled ? WatchedObjects(Main().Engine()) : saveLog_.objectsAtSave;
+    for (const auto& [name, fields] : saveLog_.objectsAtSave) {
+        const auto it = objects.find(name);
+        if (it == objects.end()) {
+            differ.push_back(name + " is gone");
+            continue;
+        }
+        for (const auto& [field, value] : fields) {
+            const auto now = it->second.find(field);
+            const std::string after = now == it->second.end() ? "(none)" : now->second;
+            if (after != value) differ.push_back(name + "." + field + ": " + value + " -> " + after);
+        }
+    }
+    for (const auto& entry : objects)
+        if (!saveLog_.objectsAtSave.count(entry.first)) differ.push_back(entry.first + " is new");
     if (!differ.empty())
         throw ExpectationFailed("`reload`: the continued game differs from the saved one: " + Joined(differ, "; "));
 }
@@ -503,6 +574,7 @@ TfrmMain& Simulator::Main() {
 }
 
 void Simulator::Send(const InputEvent& ev) {
+    inputSinceTick_ = true;
     platform_->Input().Push(ev);
     InputEvent e;
     while (platform_->Input().PollEvent(e)) Main().HandleEvent(e);
@@ -830,15 +902,20 @@ void Simulator::Command(const std::string& rawLine, std::FILE* out) {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
         if (n < 0) throw UsageError("negative tick count");
+        const std::int64_t ticks = Main().State().GameTicks;
         for (int i = 0; i < n; ++i) Main().ProcessTick();
+        // (A paused world does not tick.)
+        if (Main().State().GameTicks != ticks) inputSinceTick_ = false;
     } else if (cmd == "frame") {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
         if (n < 0) throw UsageError("negative frame count");
+        const std::int64_t ticks = Main().State().GameTicks;
         for (int i = 0; i < n; ++i) {
             Main().RenderFrame();
             Main().ProcessTick();
         }
+        if (Main().State().GameTicks != ticks) inputSinceTick_ = false;
     } else if (cmd == "move") {
         need(2, 2);
         Mouse(InputType::MouseMove, num(1), num(2));

@@ -28,9 +28,11 @@ class CheckedMain;
 struct SaveLog {
     std::vector<std::string> faults;  // found, not yet reported
     int saves = 0, continues = 0;
-    // The record the last save wrote, and the game's variables at that moment.
+    // The record the last save wrote, and the game's variables and watched
+    // objects at that moment.
     std::vector<std::uint8_t> lastSaved;
     std::map<std::string, std::string> stateAtSave;
+    std::map<std::string, std::map<std::string, std::string>> objectsAtSave;
     // The record the last continue read, and whether from the backup.
     std::vector<std::uint8_t> lastContinued;
     bool continuedFromBackup = false;
@@ -90,6 +92,9 @@ private:
     std::unique_ptr<OffscreenPlatform> platform_;
     std::unique_ptr<CheckedMain> main_;
     SaveLog saveLog_;
+    // Input came after the last tick: what the game derives on its ticks
+    // (from levels, say) may not have caught up with it yet.
+    bool inputSinceTick_ = false;
     bool started_ = false;
     std::vector<std::string> sounds_;  // started since the last dump
 };

@@ -511,9 +511,13 @@ class Episode:
                 batch.append("tick %d" % rng.randint(600, 3600))  # across the minute's autosave
         self.sim.send(batch)
         self.script.extend(batch)
-        time.sleep(rng.random() * self.args.kill_window)
+        # Mostly within a few milliseconds: the saves come first in what was
+        # sent (a `reload` saves as it leaves), and each takes about one.
+        time.sleep(rng.random() ** 3 * self.args.kill_window)
         self.sim.kill()
         self.count("kills")
+        if any(name.endswith(".tmp") for _, _, files in os.walk(self.home) for name in files):
+            self.count("kills during a write")  # it left the file it was writing
         self.end_session()
         self.killed = True
         # The home folder as the kill left it, for a failure to replay from.
@@ -645,7 +649,7 @@ def report_failure(args, number, ep, failure):
 
 
 STAT_ORDER = ["reload checks", "reload checks (program restarted)", "leave and continue", "saves checked",
-              "continues checked", "kills", "restarts", "continues after a kill"]
+              "continues checked", "kills", "kills during a write", "restarts", "continues after a kill"]
 
 
 def soak(args):
