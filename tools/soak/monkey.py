@@ -456,9 +456,12 @@ class Episode:
                 sent += 1
                 continue
             if reload_ready(d) and rng.random() < 1.0 / max(args.reload_every, 1):
-                # Saved and continued on purpose, compared value by value.
+                # Saved and continued on purpose, compared value by value:
+                # half of the time in the moment of the last input, half once
+                # the game has caught up with it.
                 restart = rng.random() < 0.25
-                self.ask(["reload restart" if restart else "reload"])
+                wait = ["tick %d" % rng.randint(1, 5)] if rng.random() < 0.5 else []
+                self.ask(wait + ["reload restart" if restart else "reload"])
                 self.count("reload checks (program restarted)" if restart else "reload checks")
                 sent += 1
                 continue
