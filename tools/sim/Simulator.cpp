@@ -3,18 +3,18 @@
 #include "Json.h"
 #include "SaveCheck.h"
 #include "app/TMainMenuBtn.h"
-#include "game/state/GameIds.h"
-#include "platform/RegularFile.h"
-#include "save/SaveChecks.h"
-#include "save/SaveGame.h"
-#include "platform/PngFile.h"
-#include "platform/Text1251.h"
-#include "platform/sdl/SdlRenderDevice.h"
 #include "game/contracts/TQuest.h"
 #include "game/messages/TGameMessage.h"
+#include "game/state/GameIds.h"
 #include "gui/ACtrlForms.h"
+#include "platform/PngFile.h"
+#include "platform/RegularFile.h"
+#include "platform/Text1251.h"
+#include "platform/sdl/SdlRenderDevice.h"
 #include "profiles/PlayerNames.h"
 #include "profiles/ProfileFiles.h"
+#include "save/SaveChecks.h"
+#include "save/SaveGame.h"
 #include "scene/TSpriteEx.h"
 
 #include <cctype>
@@ -460,7 +460,6 @@ void Simulator::ClickAt(const TSprite& sprite) {
 void Simulator::Reload(bool restart) {
     GameState* s = &Main().State();
     auto shown = [&](const char* form) {
-        std::string property;
         TAControl* c = DialogControl(std::string("form.") + form, nullptr);
         return c && c->Visible();
     };

@@ -517,7 +517,13 @@ class Episode:
         # Mostly within a few milliseconds: the saves come first in what was
         # sent (a `reload` saves as it leaves), and each takes about one.
         time.sleep(rng.random() ** 3 * self.args.kill_window)
+        if self.sim.proc.poll() is not None:
+            # It ended by itself before the kill: a check failed, or worse.
+            self.sim.died()
         self.sim.kill()
+        text = self.sim.error_text()
+        if any(m in text for m in SANITIZER_MARKS + ("zelgara-sim: ",)):
+            raise Failure("zelgara-sim reported before it was killed:\n%s" % text[-4000:])
         self.count("kills")
         if any(name.endswith(".tmp") for _, _, files in os.walk(self.home) for name in files):
             self.count("kills during a write")  # it left the file it was writing
