@@ -622,6 +622,8 @@ void TfrmMain::mainmenu_options_click() {
     s.GameScreen = Screen::MainMenu;
     s.Paused = false;
     game_->Contracts.FreeDealTimer();
+    // What was in hand is put down: the menu shows the arrow.
+    game_->Field.DropTool();
     // The buildings' machines fall silent with them.
     game_->Screens.HideGroup(Group::Buildings);
     TSpriteEngine& scene = *engine_;

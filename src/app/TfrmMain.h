@@ -140,10 +140,14 @@ public:
     // "Ошибка при сохранении! Перезапустите игру!" and keeps the previous file.
     void SaveGame() override;
     // The running game written to the player's save; false when it failed.
-    bool WriteGame();
+    // Every save goes through here (the minute's, leaving, closing); virtual
+    // so that the scenario tool can check each one.
+    virtual bool WriteGame();
     // Builds the continued game from the player's saved game; false when
-    // there is none to read (the caller goes back to the menu).
-    bool LoadGame();
+    // there is none to read (the caller goes back to the menu). Virtual, as
+    // SaveGame is, so that the scenario tool can check every continued game
+    // against the game that was saved.
+    virtual bool LoadGame();
     // Whether the current player has a saved game to continue.
     bool HasSavedGame() const;
     TSoundSystem* Sounds() { return sounds_.get(); }

@@ -128,7 +128,9 @@ SaveRecord CaptureGame(Game& game) {
         if (!building || !r.BuildingFlags[std::size_t(kBuildingBuiltFlag[b])]) continue;
         SaveRecord::Building& out = r.Buildings[std::size_t(b)];
         out.Level = std::uint8_t(building->ClampedLevel());
-        out.Working = building->Working;
+        // The elevator's record has no such flag: whether a line runs is
+        // found again on the continued game's first tick.
+        if (b > 0) out.Working = building->Working;
         for (int l = 1; l <= kBuildingLines[b]; ++l) {
             const TIndikator* line = building->Lines[l].Get();
             if (!line) break;
@@ -205,6 +207,13 @@ void RestoreGame(Game& game, const SaveRecord& r) {
     s.TopZ = r.TopZ;
     s.PoleUpgradePrice = 400;
     s.InputReady = true;
+    // Nothing in hand and no shop menu open, as in a new game: none of it is
+    // saved, and what the game that was left had would otherwise go on (a
+    // seed hand without its bag sows for nothing; a shop marked open takes
+    // the first click on its button to close a menu that is not there).
+    s.CurrentTool = Tool::None;
+    s.ShopMenuOpen = false;
+    s.BuildMenuOpen = false;
     // The scythe keeps what it carries: the load is part of the game.
     s.ScytheLoad = std::max(0, r.ScytheLoad);
 

@@ -46,6 +46,9 @@ def main(argv=None):
     ap.add_argument("--picture", help="when the goal is reached, open the rewards gallery and save it here (PNG)")
     ap.add_argument("--quiet", action="store_true", help="only the rewards and the summary")
     ap.add_argument("--trace", action="store_true", help="log every look at the screen")
+    ap.add_argument("--reload-every", type=float, default=0,
+                    help="after the tutorial, save and continue the game every so many game minutes "
+                         "(zelgara-sim's `reload`, which compares the continued game with the saved one)")
     args = ap.parse_args(argv)
 
     home = args.home or fresh_home()
@@ -73,8 +76,15 @@ def main(argv=None):
         if tutorial.active(player.look()):
             tutorial.run(limit)
         play.tutorial = False
+        next_reload = player.clock + int(args.reload_every * 3600)
         while player.clock < limit and len(player.rewards) < args.rewards:
             play.turn()
+            if args.reload_every and player.clock >= next_reload:
+                v = player.look("reload")
+                if v.screen() in ("farm", "market", "build") and not any(f["Visible"] for f in v.forms or []):
+                    sim.send("reload")
+                    player.reloads += 1
+                    next_reload = player.clock + int(args.reload_every * 3600)
         if len(player.rewards) >= args.rewards:
             status = 0
             if args.picture:
@@ -136,6 +146,8 @@ def summary(player, play, status, reason, seconds, args):
     print("  снимки экрана: %s" % ", ".join("%s %d" % kv for kv in sorted(player.looks.items())))
     print("  время игры %s (%d тиков); прогон %.1f с, %d снимков экрана" % (
         G.clock_text(player.clock), player.clock, seconds, player.sim.dumps))
+    if args.reload_every:
+        print("  сохранено и продолжено (reload): %d раз" % player.reloads)
     if status == 0:
         print("  цель достигнута: %d наград" % len(player.rewards))
     else:

@@ -1,14 +1,20 @@
 #include "Simulator.h"
 
 #include "Json.h"
-#include "platform/PngFile.h"
-#include "platform/Text1251.h"
-#include "platform/sdl/SdlRenderDevice.h"
+#include "SaveCheck.h"
+#include "app/TMainMenuBtn.h"
 #include "game/contracts/TQuest.h"
 #include "game/messages/TGameMessage.h"
+#include "game/state/GameIds.h"
 #include "gui/ACtrlForms.h"
+#include "platform/PngFile.h"
+#include "platform/RegularFile.h"
+#include "platform/Text1251.h"
+#include "platform/sdl/SdlRenderDevice.h"
 #include "profiles/PlayerNames.h"
 #include "profiles/ProfileFiles.h"
+#include "save/SaveChecks.h"
+#include "save/SaveGame.h"
 #include "scene/TSpriteEx.h"
 
 #include <cctype>
@@ -299,12 +305,271 @@ const KeyName kKeys[] = {
     {"End", Key::End}, {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
 };
 
+// The game's variables that are single values, as texts.
+std::map<std::string, std::string> StateTexts(GameState& state) {
+    std::map<std::string, std::string> out;
+    VisitGameState(state, [&](const char* name, const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (!IsIndexed<T>::value) out[name] = Text(value);
+    });
+    return out;
+}
+
+// Objects a continued game must have again as they were, by "CLASS[KIND]",
+// with the fields that their levels give them and that no single tick
+// changes. Each of these classes has one object of a kind at a time.
+struct WatchedClass {
+    const char* cls;
+    std::vector<const char*> fields;
+};
+const WatchedClass kWatched[] = {
+    {"TSklad", {"Level", "ImageName"}},
+    {"TSbor", {"Level", "ImageName"}},
+    {"TObrab", {"Level", "ImageName"}},
+    {"TUpgrade", {"TargetLevel", "Price", "X", "Y"}},
+    {"TElevator", {"Level"}},
+    {"TMelnica", {"Level"}},
+    {"TPekarnya", {"Level"}},
+    {"TMakaron", {"Level"}},
+    {"TIndikator", {"Capacity", "FillStep"}},
+    {"TRCell", {"Locked", "Price"}},
+};
+
+std::map<std::string, std::map<std::string, std::string>> WatchedObjects(TSpriteEngine& engine) {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    for (int i = 0; i < engine.Count(); ++i) {
+        TSprite& s = *engine.Object(i);
+        if (s.Dead()) continue;
+        for (const WatchedClass& w : kWatched) {
+            if (w.cls != std::string_view(s.ClassName())) continue;
+            std::map<std::string, std::string> all;
+            TextFields f(all);
+            AllFields(s, f);
+            auto& fields = out[std::string(w.cls) + "[" + std::to_string(s.Kind) + "]"];
+            if (!fields.empty()) fields["(objects)"] = "more than one";
+            for (const char* name : w.fields) fields[name] = all[name];
+        }
+    }
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* separator) {
+    std::string out;
+    for (const auto& line : lines) out += (out.empty() ? "" : separator) + line;
+    return out;
+}
+
 }  // namespace
+
+// The main window with its saves and continues checked.
+class CheckedMain : public TfrmMain {
+public:
+    CheckedMain(Platform& platform, std::uint64_t seed, SaveLog& log) : TfrmMain(platform, seed), log_(log) {}
+    bool written_ = false;
+
+    // A save, by whatever way the game makes it (the minute's autosave,
+    // leaving through the options, closing), must write the game as it
+    // stands, in a record the game's own checks take, and a game continued
+    // from that record in a program started afresh must be this game again.
+    bool WriteGame() override {
+        CheckedWrite();
+        return written_;
+    }
+    void CheckedWrite() {
+        GameState& s = State();
+        const SaveRecord record = CaptureGame(GetGame());
+        const auto bytes = EncodeSaveRecord(record);
+        written_ = TfrmMain::WriteGame();
+        const auto path = SaveFilePath(s.PlayerName);
+        if (!path) return;  // a name without a file saves nothing
+        ++log_.saves;
+        if (!bytes) return Fault("the game holds more than a save can keep (plots, bags or lines)");
+        const auto file = ReadRegularFile(*path, SaveRecord::kSize + 1);
+        if (!file || *file != *bytes) return Fault("the save file does not hold the game as it was saved");
+        const auto decoded = DecodeSaveRecord(*file);
+        if (!decoded) return Fault("the save file is not a record");
+        if (const auto lost = RecordDifferences(record, *decoded); !lost.empty())
+            return Fault("the save file loses values of the game: " + Joined(lost, "; "));
+        if (const auto damage = FindSaveDamage(*decoded))
+            return Fault("the game saved a record that its own checks refuse: " + *damage);
+        const auto differences = ContinueDifferences(*decoded, ContinueApart(*decoded, s.PlayerName));
+        if (!differences.empty())
+            return Fault("a game continued from this save (program started afresh) differs from the saved game: " +
+                         Joined(differences, "; "));
+        log_.lastSaved = *file;
+        log_.stateAtSave = StateTexts(s);
+        log_.objectsAtSave = WatchedObjects(Engine());
+    }
+
+    // A continued game, as it has been built and before it runs a tick, is
+    // the game of the record it was continued from.
+    bool LoadGame() override {
+        const auto path = SaveFilePath(State().PlayerName);
+        const LoadedSave loaded = path ? ReadSaveOrBackup(*path) : LoadedSave{};
+        const bool built = TfrmMain::LoadGame();
+        if (built != loaded.record.has_value()) {
+            Fault(built ? "a game was continued from a save the checks refuse" : "a sound save was not continued");
+            return built;
+        }
+        if (!built) return false;
+        ++log_.continues;
+        log_.lastContinued = EncodeSaveRecord(*loaded.record).value_or(std::vector<std::uint8_t>{});
+        log_.continuedFromBackup = loaded.fromBackup;
+        const auto differences = ContinueDifferences(*loaded.record, CaptureGame(GetGame()));
+        if (!differences.empty())
+            Fault("the continued game differs from its save: " + Joined(differences, "; "));
+        return true;
+    }
+
+private:
+    void Fault(const std::string& what) { log_.faults.push_back(what); }
+    SaveLog& log_;
+};
 
 Simulator::Simulator(std::string dataFolder, std::uint64_t seed) : dataFolder_(std::move(dataFolder)), seed_(seed) {}
 
 Simulator::~Simulator() {
     if (main_) main_->FormDestroy();
+}
+
+void Simulator::Finish() {
+    if (!main_) return;
+    main_->FormDestroy();
+    ReportFaults();
+}
+
+void Simulator::ReportFaults() {
+    if (saveLog_.faults.empty()) return;
+    const std::string text = Joined(saveLog_.faults, "\n");
+    saveLog_.faults.clear();
+    throw ExpectationFailed(text);
+}
+
+void Simulator::StartGame() {
+    platform_ = std::make_unique<OffscreenPlatform>(dataFolder_);
+    main_ = std::make_unique<CheckedMain>(*platform_, seed_, saveLog_);
+    if (!main_->FormCreate()) throw std::runtime_error("start-up failed");
+    started_ = true;
+}
+
+std::string Simulator::SaveStatus(bool backup) {
+    const auto path = SaveFilePath(Main().State().PlayerName);
+    if (!path) return "none";
+    return SaveFileStatus(backup ? BackupPath(*path) : *path);
+}
+
+void Simulator::ClickAt(const TSprite& sprite) {
+    Sequence(kClick, int(sprite.X) + sprite.Width / 2, int(sprite.Y) + sprite.Height / 2);
+}
+
+void Simulator::Reload(bool restart) {
+    GameState* s = &Main().State();
+    auto shown = [&](const char* form) {
+        TAControl* c = DialogControl(std::string("form.") + form, nullptr);
+        return c && c->Visible();
+    };
+    auto anyDialog = [&] {
+        for (const char* form : {"frmOptions", "frmSettings", "frmSelect", "frmAdd"})
+            if (shown(form)) return true;
+        return false;
+    };
+    if (!s->InGame || s->TutorialStep < 19)
+        throw UsageError("`reload` needs a game whose tutorial is over");
+    const bool options = shown("frmOptions");
+    if (!(options && !shown("frmSettings")) && !(Screen::IsGameScreen(s->GameScreen) && !anyDialog()))
+        throw UsageError("`reload` needs the field, the market, the buildings or the options on the screen");
+    const int saves = saveLog_.saves, continues = saveLog_.continues;
+    const bool settled = !inputSinceTick_;
+    if (restart) {
+        // The window closed (which saves the game) and the program started
+        // again on the same home folder.
+        main_->FormDestroy();
+        main_.reset();
+        platform_.reset();
+        started_ = false;
+        ReportFaults();
+        StartGame();
+        s = &Main().State();
+    } else {
+        if (!options) {
+            Key("Escape");
+            if (!shown("frmOptions")) throw ExpectationFailed("`reload`: Escape did not open the options");
+        }
+        if (TAControl* c = DialogControl("form.frmOptions.btn_mainmenu", nullptr))
+            Sequence(kClick, c->GetAbsoluteLeft() + c->Width() / 2, c->GetAbsoluteTop() + c->Height() / 2);
+        if (s->GameScreen != Screen::MainMenu || s->InGame)
+            throw ExpectationFailed("`reload`: the options' main menu button did not leave the game");
+    }
+    ReportFaults();
+    if (saveLog_.saves == saves) throw ExpectationFailed("`reload`: leaving the game did not save it");
+    const TSprite* cont = nullptr;
+    for (int i = 0; i < Main().Engine().Count(); ++i)
+        if (auto* b = dynamic_cast<TMainMenuBtn*>(Main().Engine().Object(i));
+            b && !b->Dead() && b->Kind == TMainMenuBtn::Continue && b->Visible)
+            cont = b;
+    if (!cont) throw ExpectationFailed("`reload`: no ПРОДОЛЖИТЬ on the main menu after the game was saved");
+    ClickAt(*cont);
+    if (s->GameScreen != Screen::Loading) throw ExpectationFailed("`reload`: ПРОДОЛЖИТЬ did not start the loading");
+    // The loading screen reads one record of the archive a tick.
+    for (int i = 0; i < 100000 && s->GameScreen == Screen::Loading; ++i) Main().ProcessTick();
+    ReportFaults();
+    if (s->GameScreen != Screen::Field || !s->InGame)
+        throw ExpectationFailed("`reload`: the continue ended on screen " + std::to_string(s->GameScreen) +
+                                " (messages: " + Joined(MessageTexts(), "|") + ")");
+    if (saveLog_.continues == continues) throw ExpectationFailed("`reload`: no game was continued");
+    if (saveLog_.continuedFromBackup || saveLog_.lastContinued != saveLog_.lastSaved)
+        throw ExpectationFailed("`reload`: the game was continued from another record than the one it saved" +
+                                std::string(saveLog_.continuedFromBackup ? " (the backup)" : ""));
+    // A continued game starts with nothing in hand and no menu or window open.
+    const auto now = StateTexts(*s);
+    std::vector<std::string> differ;
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"CurrentTool", "0"}, {"ShopMenuOpen", "false"},
+                                      {"BuildMenuOpen", "false"}, {"RewardWindowOpen", "false"}, {"Paused", "false"}})
+        if (now.at(name) != value) differ.push_back(std::string(name) + " is " + now.at(name) + ", not " + value);
+    // What the record does not hold but the levels it holds give (times,
+    // capacities, prices, the upgrade buttons), the game has again from the
+    // tick it was continued in. The saved game had them from its last tick:
+    // when input came after that tick (an upgrade bought in the moment of
+    // leaving), they were not brought up to date yet, and are not compared.
+    if (settled) {
+        const auto saved = DecodeSaveRecord(saveLog_.lastSaved);
+        const auto top = [&](int level) { return level >= 3; };
+        // At the top level nothing is left to buy: the price is neither shown
+        // nor paid, and a game that bought the last level keeps its last price.
+        const std::pair<const char*, bool> kFromLevels[] = {
+            {"SkladCapacity", false}, {"ScytheCapacity", false}, {"HarvestTime", false}, {"TillTime", false},
+            {"ElevatorTime", false},  {"MelnicaTime1", false},   {"MelnicaTime2", false}, {"MelnicaTime3", false},
+            {"MelnicaTime4", false},  {"MelnicaTime5", false},   {"PekarnyaTime1", false}, {"PekarnyaTime2", false},
+            {"PekarnyaTime3", false}, {"MakaronTime1", false},   {"MakaronTime2", false}, {"MakaronTime3", false},
+            {"SkladUpgradePrice", saved && top(saved->SkladLevel)},
+            {"ObrabUpgradePrice", saved && top(saved->ObrabLevel)},
+            {"SborUpgradePrice", saved && top(saved->SborLevel)},
+            {"PoleUpgradePrice", saved && top(saved->PoleLevel)},
+            {"ElevatorUpgradePrice", saved && top(saved->Buildings[0].Level)},
+            {"MelnicaUpgradePrice", saved && top(saved->Buildings[1].Level)},
+            {"PekarnyaUpgradePrice", saved && top(saved->Buildings[2].Level)},
+            {"MakaronUpgradePrice", saved && top(saved->Buildings[3].Level)}};
+        for (const auto& [name, atTop] : kFromLevels)
+            if (!atTop && saveLog_.stateAtSave[name] != now.at(name))
+                differ.push_back(std::string(name) + ": " + saveLog_.stateAtSave[name] + " -> " + now.at(name));
+    }
+    const auto objects = settled ? WatchedObjects(Main().Engine()) : saveLog_.objectsAtSave;
+    for (const auto& [name, fields] : saveLog_.objectsAtSave) {
+        const auto it = objects.find(name);
+        if (it == objects.end()) {
+            differ.push_back(name + " is gone");
+            continue;
+        }
+        for (const auto& [field, value] : fields) {
+            const auto now = it->second.find(field);
+            const std::string after = now == it->second.end() ? "(none)" : now->second;
+            if (after != value) differ.push_back(name + "." + field + ": " + value + " -> " + after);
+        }
+    }
+    for (const auto& entry : objects)
+        if (!saveLog_.objectsAtSave.count(entry.first)) differ.push_back(entry.first + " is new");
+    if (!differ.empty())
+        throw ExpectationFailed("`reload`: the continued game differs from the saved one: " + Joined(differ, "; "));
 }
 
 TfrmMain& Simulator::Main() {
@@ -313,6 +578,7 @@ TfrmMain& Simulator::Main() {
 }
 
 void Simulator::Send(const InputEvent& ev) {
+    inputSinceTick_ = true;
     platform_->Input().Push(ev);
     InputEvent e;
     while (platform_->Input().PollEvent(e)) Main().HandleEvent(e);
@@ -492,6 +758,16 @@ std::string Simulator::Dump() {
     j.EndObject();
     j.Key("forms");
     j.Raw(FormsJson(m.DialogEngines()));
+    // The player's saved game and its backup, and how many saves and
+    // continues were checked so far.
+    j.Key("SaveFile");
+    j.Value(std::string_view(SaveStatus(false)));
+    j.Key("SaveBackup");
+    j.Value(std::string_view(SaveStatus(true)));
+    j.Key("SavesChecked");
+    j.Value(std::int64_t(saveLog_.saves));
+    j.Key("ContinuesChecked");
+    j.Value(std::int64_t(saveLog_.continues));
     j.Key("objects");
     j.BeginArray();
     JsonFields fields(j);
@@ -519,6 +795,8 @@ std::string Simulator::ValueOf(const std::string& name) {
         for (const auto& key : sounds_) joined += (joined.empty() ? "" : ",") + key;
         return joined;
     }
+    if (name == "save.file") return SaveStatus(false);
+    if (name == "save.backup") return SaveStatus(true);
     if (name == "messages") {
         std::string joined;
         for (const auto& text : MessageTexts()) joined += (joined.empty() ? "" : "|") + text;
@@ -607,7 +885,12 @@ void Simulator::Screenshot(const std::string& path) {
         throw std::runtime_error("cannot write screenshot " + path);
 }
 
-void Simulator::Run(const std::string& rawLine, std::FILE* out) {
+void Simulator::Run(const std::string& line, std::FILE* out) {
+    Command(line, out);
+    ReportFaults();
+}
+
+void Simulator::Command(const std::string& rawLine, std::FILE* out) {
     std::string line = rawLine;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     auto w = Words(line);
@@ -626,27 +909,33 @@ void Simulator::Run(const std::string& rawLine, std::FILE* out) {
     } else if (cmd == "start") {
         need(0, 0);
         if (started_) throw UsageError("already started");
-        platform_ = std::make_unique<OffscreenPlatform>(dataFolder_);
-        main_ = std::make_unique<TfrmMain>(*platform_, seed_);
-        if (!main_->FormCreate()) throw std::runtime_error("start-up failed");
-        started_ = true;
+        StartGame();
+    } else if (cmd == "reload") {
+        need(0, 1);
+        if (w.size() == 2 && w[1] != "restart") throw UsageError("`reload` takes nothing or `restart`, not " + w[1]);
+        Reload(w.size() == 2);
     } else if (cmd == "tick") {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
         if (n < 0) throw UsageError("negative tick count");
+        const std::int64_t ticks = Main().State().GameTicks;
         for (int i = 0; i < n; ++i) {
             PassTickTime();
             Main().ProcessTick();
         }
+        // (A paused world does not tick.)
+        if (Main().State().GameTicks != ticks) inputSinceTick_ = false;
     } else if (cmd == "frame") {
         need(0, 1);
         int n = w.size() > 1 ? num(1) : 1;
         if (n < 0) throw UsageError("negative frame count");
+        const std::int64_t ticks = Main().State().GameTicks;
         for (int i = 0; i < n; ++i) {
             PassTickTime();
             Main().RenderFrame();
             Main().ProcessTick();
         }
+        if (Main().State().GameTicks != ticks) inputSinceTick_ = false;
     } else if (cmd == "move") {
         need(2, 2);
         Mouse(InputType::MouseMove, num(1), num(2));

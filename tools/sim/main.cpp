@@ -100,6 +100,16 @@ int main(int argc, char** argv) {
             }
             std::fflush(stdout);
         }
+        // The window closes as at the end of a session: a game on the screen
+        // is saved, and that save is checked like every other.
+        if (status == 0) {
+            try {
+                sim.Finish();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "zelgara-sim: at the end: %s\n", e.what());
+                status = 1;
+            }
+        }
     }
     SDL_Quit();
     return status;

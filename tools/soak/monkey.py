@@ -13,7 +13,21 @@ the player can get back to the field or the menu, and that the home folder
 holds nothing but the profile, settings and saved-game files. Everything sent is kept as a script, so a failure replays with
 `zelgara-sim --seed N SCRIPT`; the failing script is minimised first.
 
+Saved games: zelgara-sim checks every save the game makes (the minute's
+autosave, leaving through the options, closing) and every game it
+continues, value by value against the saved record. Inside a game whose
+tutorial is over the monkey often saves and continues on purpose (`reload`:
+through the options and ПРОДОЛЖИТЬ, or with the program closed and started
+again), and now and then leaves and continues as a player does. Now and
+then it kills the whole zelgara-sim process (SIGKILL, at a random moment,
+often while a save is being written), starts a new one on the same home
+folder, and checks that the player's save is sound (or its backup), that
+ПРОДОЛЖИТЬ is offered and reaches the field without falling back on the
+backup; then it plays on. A failure after a kill keeps the home folder as
+the kill left it beside the script.
+
   monkey.py --sim PATH --seed N (--minutes M | --episodes K) [--out DIR]
+            [--reload-every B] [--kill-every E] [--keep-going]
   monkey.py --sim PATH --determinism --seed N   (replays a script twice)
 
 Exit status: 0 when every invariant held, 1 on a failure (seed and script
@@ -43,6 +57,11 @@ KEYS = ["Escape"] * 2 + ["Space"] * 4 + ["Enter"] * 2 + ["alt+Enter", "Tab", "Ba
 TEXT_PIECES = ["Вася", "../..", "a", "ЁЖЩ", "123", " ", "?", "/", "\\", "..", "вАСЯ", "Игрок"]
 # The dialogs, by form name.
 OPTIONS, SETTINGS, SELECT, ADD, CONFIRM = "frmOptions", "frmSettings", "frmSelect", "frmAdd", "frmConfirm"
+# What the game says when a saved game cannot be continued, or only from its
+# backup: nothing in a soak damages a file, so neither may ever show.
+SAVE_TROUBLE = ("Не удалось прочитать сохранённую игру.", "Сохранение повреждено: игра продолжена с предыдущего.")
+# The main menu's ПРОДОЛЖИТЬ (TMainMenuBtn kind 1).
+CONTINUE = 1
 
 
 class Failure(Exception):
@@ -81,6 +100,7 @@ def check_dump(d, prev):  # noqa: ARG001 (prev kept for checks across dumps)
     if d["GameScreen"] in GAME_SCREENS | {1, 6} and not d["InGame"]:
         problems.append("screen %d without a game" % d["GameScreen"])
     problems += dialog_problems(d, live)
+    problems += save_problems(d, live)
     if problems:
         raise Failure("; ".join(problems))
 
@@ -119,6 +139,37 @@ def dialog_problems(d, live):
         if not d["PlayerName"]:
             problems.append("the main menu greets nobody")
     return problems
+
+
+def save_problems(d, live):
+    """The player's saved game: never damaged (nor its backup), never a
+    refused or half-read continue, and ПРОДОЛЖИТЬ offered whenever there is
+    a save to continue."""
+    problems = []
+    for key in ("SaveFile", "SaveBackup"):
+        if d.get(key, "none").startswith("damaged"):
+            problems.append("%s %s" % (key, d[key]))
+    for text in d["messages"]:
+        if text in SAVE_TROUBLE:
+            problems.append("the game says \"%s\"" % text)
+    menu = [o for o in live if o["class"] == "TMainMenuBtn"]
+    if d["GameScreen"] == 3 and not d["InGame"] and any(o["Visible"] for o in menu):
+        has_save = "sound" in (d.get("SaveFile"), d.get("SaveBackup"))
+        offered = any(o["Visible"] and o["Kind"] == CONTINUE for o in menu)
+        if has_save and not offered:
+            problems.append("a saved game but no ПРОДОЛЖИТЬ on the menu")
+    return problems
+
+
+def reload_ready(d):
+    """Whether `reload` can run: a game whose tutorial is over, on a game
+    screen with no dialog, or under its options."""
+    if not d["InGame"] or d["TutorialStep"] < 19:
+        return False
+    forms = [f["name"] for f in d.get("forms", []) if f["Visible"]]
+    if forms == [OPTIONS]:
+        return True
+    return d["GameScreen"] in GAME_SCREENS and not forms
 
 
 def dialog_targets(dump):
@@ -229,6 +280,16 @@ class Sim:
         except ValueError:
             raise Failure("not a dump: %r" % line[:200])
 
+    def kill(self):
+        """The whole process, at once (SIGKILL): no closing save."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+
     def error_text(self):
         self.stderr.seek(0)
         return self.stderr.read().decode("utf-8", "replace")
@@ -289,15 +350,18 @@ def home_reached(dump):
     return dump["GameScreen"] in (3, 7) and not any(f["Visible"] for f in dump.get("forms", []))
 
 
-def stray_files(home):
+def stray_files(home, killed=False):
     """Files of the home folder that are none of the game's own: the
     settings, the two profile files and saved games (with their backups) in
-    the save folder.
+    the save folder. A process killed while it wrote a file may leave the
+    temporary file it wrote to ("NAME.tmp"); nothing else.
     A name typed as a path would show up here."""
     stray = []
     for root, _, files in os.walk(home):
         for name in files:
             rel = os.path.relpath(os.path.join(root, name), home)
+            if killed and name.endswith(".tmp") and os.path.dirname(rel) in ("", "save"):
+                continue
             if rel in ("settings.opt", os.path.join("save", "players.lst"), os.path.join("save", "default")):
                 continue
             if os.path.dirname(rel) == "save" and name.endswith((".sav", ".sav.bak")):
@@ -316,74 +380,199 @@ def ticks_of(script):
     return n
 
 
-def episode(args, seed, events, script_out, screens=None):
-    """Runs one episode; returns (events, ticks). Raises Failure."""
-    rng = random.Random(seed)
-    home = tempfile.mkdtemp(prefix="zelgara-soak-")
-    script = ["player Монки", "start"]
-    if rng.random() < 0.5:
-        # Half the players are past their first game: straight into a game
-        # whose tutorial is over, where every screen button is shown (a new
-        # game's tutorial hides most of them, and a monkey never finishes it).
-        script += ["click 500 460", "tick 200", "set TutorialStep 19", "tick 2"]
-    script_out[:] = script
-    sim = Sim(args.sim, seed, home, args.data)
-    try:
-        sim.send(script)
-        dump = sim.dump()
-        script_out.append("dump")
-        check_dump(dump, None)
-        prev = dump
+def leave_and_continue(dump, rng):
+    """Leaving through the options to the main menu (which saves), and
+    ПРОДОЛЖИТЬ, as a player does."""
+    lines = [] if shown(dump, OPTIONS) else ["key Escape"]
+    return lines + ["clickon form.frmOptions.btn_mainmenu", "tick %d" % rng.randint(1, 40),
+                    "clickon TMainMenuBtn[%d]" % CONTINUE, "tick 250"]
+
+
+class Episode:
+    """One player's play: one zelgara-sim process after another on the same
+    home folder, a new one after each kill. `script` is what the current
+    process was sent (with `sim_seed`), and `home_at_start` a copy of the
+    home folder as that process found it (None for the first process, which
+    starts from an empty one)."""
+
+    def __init__(self, args, seed, stats=None, screens=None):
+        self.args, self.seed = args, seed
+        self.rng = random.Random(seed)
+        self.stats = stats if stats is not None else {}
+        self.screens = screens
+        self.home = tempfile.mkdtemp(prefix="zelgara-soak-")
+        self.session = 0
+        self.sim_seed = seed
+        self.script = []
+        self.home_at_start = None
+        self.killed = False
+        self.sim = None
+        self.dump = self.prev = None
+        self.ticks = 0
+
+    def count(self, key, n=1):
+        self.stats[key] = self.stats.get(key, 0) + n
+
+    def ask(self, lines):
+        """Sends the lines and a dump, and checks the dump."""
+        self.sim.send(lines)
+        self.script.extend(lines)
+        d = self.sim.dump()
+        self.script.append("dump")
+        check_dump(d, self.prev)
+        self.prev = self.dump = d
+        if self.screens is not None:
+            self.screens[d["GameScreen"]] = self.screens.get(d["GameScreen"], 0) + 1
+            for f in d.get("forms", []):
+                if f["Visible"]:
+                    self.screens[f["name"]] = self.screens.get(f["name"], 0) + 1
+        return d
+
+    def start(self, lines):
+        self.sim = Sim(self.args.sim, self.sim_seed, self.home, self.args.data)
+        self.script = []
+        self.dump = self.prev = None
+        return self.ask(lines)
+
+    def end_session(self):
+        if self.dump:
+            self.count("saves checked", self.dump.get("SavesChecked", 0))
+            self.count("continues checked", self.dump.get("ContinuesChecked", 0))
+        self.ticks += ticks_of(self.script)
+
+    def run(self, events):
+        """Plays `events` random events; returns (events, ticks). Raises Failure."""
+        rng, args = self.rng, self.args
+        opening = ["player Монки", "start"]
+        if rng.random() < 0.5:
+            # Half the players are past their first game: straight into a game
+            # whose tutorial is over, where every screen button is shown (a new
+            # game's tutorial hides most of them, and a monkey never finishes it).
+            opening += ["click 500 460", "tick 200", "set TutorialStep 19", "tick 2"]
+        self.start(opening)
         sent = 0
         while sent < events:
+            d = self.dump
+            if args.kill_every and rng.random() < 2.5 / args.kill_every:
+                self.kill_and_restart()
+                sent += 1
+                continue
+            if reload_ready(d) and rng.random() < 1.0 / max(args.reload_every, 1):
+                # Saved and continued on purpose, compared value by value:
+                # half of the time in the moment of the last input, half once
+                # the game has caught up with it.
+                restart = rng.random() < 0.25
+                wait = ["tick %d" % rng.randint(1, 5)] if rng.random() < 0.5 else []
+                self.ask(wait + ["reload restart" if restart else "reload"])
+                self.count("reload checks (program restarted)" if restart else "reload checks")
+                sent += 1
+                continue
+            if reload_ready(d) and rng.random() < 0.02:
+                d = self.ask(leave_and_continue(d, rng))
+                if d["GameScreen"] != 7 or not d["InGame"]:
+                    raise Failure("leaving and ПРОДОЛЖИТЬ ended on screen %d" % d["GameScreen"])
+                self.count("leave and continue")
+                sent += 1
+                continue
             batch = []
             for _ in range(rng.randint(1, 4)):
                 # Now and then a purposeful step back (Space out of the
                 # authors, Escape out of the gallery), so the monkey sees
                 # every screen instead of lingering on one.
-                back = recovery(dump) if rng.random() < 0.08 else None
-                batch += back or random_event(rng, dump)
+                back = recovery(d) if rng.random() < 0.08 else None
+                batch += back or random_event(rng, d)
                 sent += 1
-            sim.send(batch)
-            script_out.extend(batch)
-            dump = sim.dump()
-            script_out.append("dump")
-            check_dump(dump, prev)
-            prev = dump
-            if screens is not None:
-                screens[dump["GameScreen"]] = screens.get(dump["GameScreen"], 0) + 1
-                for f in dump.get("forms", []):
-                    if f["Visible"]:
-                        screens[f["name"]] = screens.get(f["name"], 0) + 1
+            self.ask(batch)
+        d = self.dump
         for _ in range(12):
-            if home_reached(dump):
+            if home_reached(d):
                 break
-            step = recovery(dump) or ["key Escape"]
-            sim.send(step)
-            script_out.extend(step)
-            dump = sim.dump()
-            script_out.append("dump")
-            check_dump(dump, prev)
-            prev = dump
-        if not home_reached(dump):
+            d = self.ask(recovery(d) or ["key Escape"])
+        if not home_reached(d):
             raise Failure("stuck: no way back from screen %d (Paused %s, PrevGameScreen %d, dialogs %s)" %
-                          (dump["GameScreen"], dump["Paused"], dump["PrevGameScreen"],
-                           [f["name"] for f in dump.get("forms", []) if f["Visible"]]))
-        sim.close()
-        stray = stray_files(home)
+                          (d["GameScreen"], d["Paused"], d["PrevGameScreen"],
+                           [f["name"] for f in d.get("forms", []) if f["Visible"]]))
+        self.sim.close()
+        self.end_session()
+        stray = stray_files(self.home, self.killed)
         if stray:
             raise Failure("files the game should never make: %s" % ", ".join(sorted(stray)[:10]))
-        return sent, ticks_of(script_out)
-    finally:
-        if sim.proc.poll() is None:
-            sim.proc.kill()
-            sim.proc.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        return sent, self.ticks
+
+    def kill_and_restart(self):
+        """Kills the process at a random moment, often while it writes the
+        save; starts a new one on the same home folder and continues the
+        player's game."""
+        rng, d = self.rng, self.dump
+        player, had_save = d["PlayerName"], d.get("SaveFile") == "sound"
+        if reload_ready(d) and rng.random() < 0.6:
+            # Two saves (the leaving save and the backup it makes) and a continue.
+            batch = [rng.choice(["reload", "reload", "reload restart"])]
+        else:
+            batch = []
+            for _ in range(rng.randint(1, 3)):
+                batch += random_event(rng, d)
+            if rng.random() < 0.5:
+                batch.append("tick %d" % rng.randint(600, 3600))  # across the minute's autosave
+        self.sim.send(batch)
+        self.script.extend(batch)
+        # Mostly within a few milliseconds: the saves come first in what was
+        # sent (a `reload` saves as it leaves), and each takes about one.
+        time.sleep(rng.random() ** 3 * self.args.kill_window)
+        if self.sim.proc.poll() is not None:
+            # It ended by itself before the kill: a check failed, or worse.
+            self.sim.died()
+        self.sim.kill()
+        text = self.sim.error_text()
+        if any(m in text for m in SANITIZER_MARKS + ("zelgara-sim: ",)):
+            raise Failure("zelgara-sim reported before it was killed:\n%s" % text[-4000:])
+        self.count("kills")
+        if any(name.endswith(".tmp") for _, _, files in os.walk(self.home) for name in files):
+            self.count("kills during a write")  # it left the file it was writing
+        self.end_session()
+        self.killed = True
+        # The home folder as the kill left it, for a failure to replay from.
+        snapshot = tempfile.mkdtemp(prefix="zelgara-killed-")
+        shutil.rmtree(snapshot)
+        shutil.copytree(self.home, snapshot, symlinks=True)
+        if self.home_at_start:
+            shutil.rmtree(self.home_at_start, ignore_errors=True)
+        self.home_at_start = snapshot
+        self.session += 1
+        self.sim_seed = self.seed + self.session
+        d = self.start(["start"])  # the damaged-save checks of every dump apply
+        if had_save and d["PlayerName"] == player and d.get("SaveFile") == "none":
+            raise Failure("the saved game is gone after the process was killed")
+        for _ in range(12):
+            if home_reached(d) and d["GameScreen"] == 3:
+                break
+            d = self.ask(recovery(d) or ["tick 10"])
+        if not (home_reached(d) and d["GameScreen"] == 3):
+            raise Failure("no main menu after a restart (screen %d)" % d["GameScreen"])
+        menu = [o for o in d["objects"] if o["class"] == "TMainMenuBtn" and not o["Dead"]]
+        if any(o["Visible"] and o["Kind"] == CONTINUE for o in menu):
+            d = self.ask(["clickon TMainMenuBtn[%d]" % CONTINUE, "tick 250"])
+            if d["GameScreen"] != 7 or not d["InGame"]:
+                raise Failure("ПРОДОЛЖИТЬ after a kill did not reach the field (screen %d)" % d["GameScreen"])
+            self.count("continues after a kill")
+        self.count("restarts")
+
+    def cleanup(self):
+        if self.sim and self.sim.proc.poll() is None:
+            self.sim.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+        if self.home_at_start:
+            shutil.rmtree(self.home_at_start, ignore_errors=True)
 
 
-def replay(args, seed, script):
-    """Runs a whole script at once; returns the failure text or None, and the dumps."""
+def replay(args, seed, script, home_template=None):
+    """Runs a whole script at once, in a copy of `home_template` when given
+    (the home folder a kill left), else in an empty home folder; returns the
+    failure text or None, and the dumps."""
     home = tempfile.mkdtemp(prefix="zelgara-replay-")
+    if home_template:
+        shutil.rmtree(home)
+        shutil.copytree(home_template, home, symlinks=True)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
     cmd = [args.sim, "--home", home, "--seed", str(seed)] + (["--data", args.data] if args.data else []) + ["-"]
@@ -393,7 +582,7 @@ def replay(args, seed, script):
     finally:
         shutil.rmtree(home, ignore_errors=True)
     dumps = [line for line in p.stdout.splitlines() if line.startswith("{")]
-    if p.returncode != 0 or any(m in p.stderr for m in SANITIZER_MARKS):
+    if any(m in p.stderr for m in SANITIZER_MARKS) or p.returncode not in (0, 1):
         return "crash (status %d): %s" % (p.returncode, p.stderr.strip()[-300:]), dumps
     prev = None
     for text in dumps:
@@ -403,6 +592,9 @@ def replay(args, seed, script):
         except Failure as f:
             return str(f), dumps
         prev = d
+    if p.returncode == 1:
+        # A check of the game's own (a save or a continue) or a failed `reload`.
+        return "check: %s" % p.stderr.strip().splitlines()[-1], dumps
     return None, dumps
 
 
@@ -412,12 +604,16 @@ def failure_class(text):
         return None
     if text.startswith("crash"):
         return "crash"
+    if text.startswith("check: "):
+        # "zelgara-sim: line N: WHAT: the values": what failed, not where.
+        words = text.split(": ", 3)
+        return " ".join(words[2].split()[:8]) if len(words) > 2 else text
     return text.split(";")[0].split(" ")[0] + text.split(";")[0].split(" ")[-1]
 
 
-def minimise(args, seed, script, budget_seconds):
+def minimise(args, seed, script, budget_seconds, home_template=None):
     """Shortens a failing script (delta debugging over its event lines)."""
-    want = failure_class(replay(args, seed, script)[0])
+    want = failure_class(replay(args, seed, script, home_template)[0])
     if want is None:
         return script  # the failure depends on what cannot replay (the way back was interactive)
     start = script.index("dump") if "dump" in script else 2  # the episode's opening, kept whole
@@ -429,7 +625,7 @@ def minimise(args, seed, script, budget_seconds):
         while i < len(body) and time.time() < deadline:
             candidate = body[:i] + body[i + chunk:]
             trial = head + [x for line in candidate for x in (line, "dump")]
-            if failure_class(replay(args, seed, trial)[0]) == want:
+            if failure_class(replay(args, seed, trial, home_template)[0]) == want:
                 body, shrunk = candidate, True
             else:
                 i += chunk
@@ -438,52 +634,86 @@ def minimise(args, seed, script, budget_seconds):
     return head + [x for line in body for x in (line, "dump")]
 
 
+def report_failure(args, number, ep, failure):
+    """Prints a failure with what replays it, kept in args.out."""
+    print("FAILURE in episode %d (soak seed %d, episode seed %d, process %d): %s" %
+          (number, args.seed, ep.seed, ep.session + 1, failure), flush=True)
+    os.makedirs(args.out, exist_ok=True)
+    name = "soak-%d-%d" % (args.seed, ep.seed) + ("-p%d" % (ep.session + 1) if ep.session else "")
+    full = os.path.join(args.out, name + ".sim")
+    with open(full, "w", encoding="utf-8") as fh:
+        fh.write("\n".join(ep.script) + "\n")
+    home_note, template = "", None
+    if ep.home_at_start:
+        # A process after a kill: it replays from the home folder the kill left.
+        template = os.path.join(args.out, name + "-home")
+        shutil.rmtree(template, ignore_errors=True)
+        shutil.copytree(ep.home_at_start, template, symlinks=True)
+        home_note = "in a copy of %s: cp -a %s H && " % (template, template)
+    small = minimise(args, ep.sim_seed, ep.script, args.minimise_seconds, template)
+    path = os.path.join(args.out, name + "-min.sim")
+    with open(path, "w", encoding="utf-8") as fh:
+        fh.write("\n".join(small) + "\n")
+    print("replay: %s%s %s--seed %d %s   (%d lines; full script %s)" %
+          (home_note, args.sim, "--home H " if template else "", ep.sim_seed, path, len(small), full))
+    print("minimised script:\n" + "\n".join(line for line in small if line != "dump")[:6000], flush=True)
+
+
+STAT_ORDER = ["reload checks", "reload checks (program restarted)", "leave and continue", "saves checked",
+              "continues checked", "kills", "kills during a write", "restarts", "continues after a kill"]
+
+
 def soak(args):
     deadline = time.time() + args.minutes * 60 if args.minutes else None
-    total_events = total_ticks = episodes = 0
+    total_events = total_ticks = episodes = failures = 0
     master = random.Random(args.seed)
-    screens = {}
+    screens, stats = {}, {}
+    started = time.time()
     while True:
         if deadline and time.time() >= deadline:
             break
-        if args.episodes and episodes >= args.episodes:
+        if args.episodes and episodes + failures >= args.episodes:
             break
         seed = master.randrange(1, 2**31)
         events = master.randint(args.events // 2, args.events)
-        script = []
+        ep = Episode(args, seed, stats, screens)
         try:
-            n, ticks = episode(args, seed, events, script, screens)
+            n, ticks = ep.run(events)
         except Failure as f:
-            print("FAILURE in episode %d (soak seed %d, episode seed %d): %s" % (episodes + 1, args.seed, seed, f))
-            os.makedirs(args.out, exist_ok=True)
-            full = os.path.join(args.out, "soak-%d-%d.sim" % (args.seed, seed))
-            with open(full, "w", encoding="utf-8") as fh:
-                fh.write("\n".join(script) + "\n")
-            small = minimise(args, seed, script, args.minimise_seconds)
-            path = os.path.join(args.out, "soak-%d-%d-min.sim" % (args.seed, seed))
-            with open(path, "w", encoding="utf-8") as fh:
-                fh.write("\n".join(small) + "\n")
-            print("replay: %s --seed %d %s   (%d lines; full script %s)" % (args.sim, seed, path, len(small), full))
-            print("minimised script:\n" + "\n".join(line for line in small if line != "dump")[:6000])
-            return 1
+            failures += 1
+            report_failure(args, episodes + failures, ep, f)
+            if not args.keep_going:
+                return 1
+            continue
+        finally:
+            ep.cleanup()
         episodes += 1
         total_events += n
         total_ticks += ticks
         if args.verbose:
-            print("episode %d: seed %d, %d events, %d ticks" % (episodes, seed, n, ticks), flush=True)
-    print("soak seed %d: %d episodes, %d events, %d ticks, every invariant held" %
-          (args.seed, episodes, total_events, total_ticks))
+            print("episode %d: seed %d, %d events, %d ticks, %d processes" %
+                  (episodes, seed, n, ticks, ep.session + 1), flush=True)
+    print("soak seed %d: %d episodes, %d events, %d ticks in %.1f minutes; %s" %
+          (args.seed, episodes, total_events, total_ticks, (time.time() - started) / 60,
+           "%d failures" % failures if failures else "every invariant held"))
+    print("saved games: " + ", ".join("%s %d" % (k, stats.get(k, 0)) for k in STAT_ORDER))
     print("dumps by screen: " + ", ".join("%d: %d" % kv for kv in sorted(
         (k, v) for k, v in screens.items() if isinstance(k, int))))
     print("dumps by dialog: " + ", ".join("%s: %d" % kv for kv in sorted(
         (k, v) for k, v in screens.items() if isinstance(k, str))))
-    return 0
+    return 1 if failures else 0
 
 
 def determinism(args):
-    """The same seed and script give identical dumps."""
-    script = []
-    episode(args, args.seed, args.events, script)
+    """The same seed and script give identical dumps (no kills: a kill's
+    moment is the one thing that does not replay)."""
+    args.kill_every = 0
+    ep = Episode(args, args.seed)
+    try:
+        ep.run(args.events)
+    finally:
+        ep.cleanup()
+    script = ep.script
     _, first = replay(args, args.seed, script)
     _, second = replay(args, args.seed, script)
     if not first or first != second:
@@ -508,6 +738,13 @@ def main():
     ap.add_argument("--minutes", type=float, default=0)
     ap.add_argument("--episodes", type=int, default=0)
     ap.add_argument("--events", type=int, default=400, help="most events of an episode")
+    ap.add_argument("--reload-every", type=int, default=12,
+                    help="inside a game, one `reload` check in about this many steps")
+    ap.add_argument("--kill-every", type=int, default=600,
+                    help="one kill of the process in about this many events (0: none)")
+    ap.add_argument("--kill-window", type=float, default=0.3,
+                    help="most seconds between the last command sent and the kill")
+    ap.add_argument("--keep-going", action="store_true", help="report every failure, not only the first")
     ap.add_argument("--out", default="soak-failures")
     ap.add_argument("--minimise-seconds", type=float, default=120)
     ap.add_argument("--determinism", action="store_true")

@@ -129,7 +129,10 @@ void TGameBtn::OnLMouseDown() {
     // were, since paused ticks do not move the scene). Nor may a button of
     // a game just left for the menu, which lives until the next tick: a
     // click queued in that frame would reopen the options without a game.
-    if (s.Paused || Dead()) return;
+    // Nor a button hidden in this frame, whose rectangle is cleared only on
+    // its next tick: a contract's letter hides the screen buttons, and a
+    // screen switched under the open letter could not be left again.
+    if (s.Paused || Dead() || !Visible) return;
     screens_.Field().DropTool();
     switch (Kind) {
         case Options:

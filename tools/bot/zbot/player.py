@@ -26,6 +26,7 @@ class Player:
         self.rewards = {}             # n -> (game ticks, play seconds, bot clock) when first seen
         self.tracing = False
         self.looks = {}
+        self.reloads = 0              # saves and continues checked on purpose
 
     # Eyes.
     def look(self, why="turn"):
