@@ -384,7 +384,9 @@ def leave_and_continue(dump, rng):
     """Leaving through the options to the main menu (which saves), and
     ПРОДОЛЖИТЬ, as a player does."""
     lines = [] if shown(dump, OPTIONS) else ["key Escape"]
-    return lines + ["clickon form.frmOptions.btn_mainmenu", "tick %d" % rng.randint(1, 40),
+    # A moment on the menu, or a while (the play time counts on there).
+    wait = rng.randint(1, 40) if rng.random() < 0.7 else rng.randint(60, 3600)
+    return lines + ["clickon form.frmOptions.btn_mainmenu", "tick %d" % wait,
                     "clickon TMainMenuBtn[%d]" % CONTINUE, "tick 250"]
 
 
@@ -448,7 +450,10 @@ class Episode:
             # Half the players are past their first game: straight into a game
             # whose tutorial is over, where every screen button is shown (a new
             # game's tutorial hides most of them, and a monkey never finishes it).
-            opening += ["click 500 460", "tick 200", "set TutorialStep 19", "tick 2"]
+            # Their play time is anywhere in the first hour, so that the
+            # hour's reward comes within an episode's reach.
+            opening += ["click 500 460", "tick 200", "set TutorialStep 19",
+                        "set PlaySeconds %d" % rng.randint(0, 3599), "tick 2"]
         self.start(opening)
         sent = 0
         while sent < events:

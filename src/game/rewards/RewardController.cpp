@@ -90,7 +90,9 @@ bool RewardController::ConditionMet(int n) const {
 
 void RewardController::Tick() {
     GameState& s = svc_.State;
-    if (!s.InGame) return;
+    // Under the loading screen the game is not built yet: the state is still
+    // the last game's, whose play time went on counting on the main menu.
+    if (!s.InGame || s.GameScreen == Screen::Loading) return;
     for (int n = 1; n <= kRewardCount; ++n)
         if (!s.RewardGot[n] && ConditionMet(n)) ShowReward(n);
 }
